@@ -1,0 +1,184 @@
+#include "app/window/window_host.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <iostream>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "app/headless_host.h"
+#include "platform/core/engine.h"
+#include "platform/host/host_script.h"
+#include "platform/input/input.h"
+#include "platform/log/log.h"
+
+namespace app {
+
+namespace {
+
+eng::KeyCode MapKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE: return eng::KeyCode::Escape;
+        case SDLK_RETURN: return eng::KeyCode::Return;
+        case SDLK_BACKSPACE: return eng::KeyCode::Backspace;
+        case SDLK_TAB: return eng::KeyCode::Tab;
+        case SDLK_SPACE: return eng::KeyCode::Space;
+        case SDLK_DELETE: return eng::KeyCode::Delete;
+        case SDLK_UP: return eng::KeyCode::UpArrow;
+        case SDLK_DOWN: return eng::KeyCode::DownArrow;
+        case SDLK_LEFT: return eng::KeyCode::LeftArrow;
+        case SDLK_RIGHT: return eng::KeyCode::RightArrow;
+        case SDLK_HOME: return eng::KeyCode::Home;
+        case SDLK_END: return eng::KeyCode::End;
+        case SDLK_PAGEUP: return eng::KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return eng::KeyCode::PageDown;
+        case SDLK_LSHIFT: return eng::KeyCode::LeftShift;
+        case SDLK_RSHIFT: return eng::KeyCode::RightShift;
+        case SDLK_LCTRL: return eng::KeyCode::LeftControl;
+        case SDLK_RCTRL: return eng::KeyCode::RightControl;
+        case SDLK_LALT: return eng::KeyCode::LeftAlt;
+        case SDLK_RALT: return eng::KeyCode::RightAlt;
+        default: break;
+    }
+    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return static_cast<eng::KeyCode>(k);
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::F1) + (k - SDLK_F1));
+    return eng::KeyCode::None;
+}
+
+bool SaveScreenshot(const std::string& file, int w, int h) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    stbi_flip_vertically_on_write(1);
+    return stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4) != 0;
+}
+
+}  // namespace
+
+int RunWindowed(const HostOptions& o) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        std::cerr << "lanerunner: cannot open a window (" << SDL_GetError() << "); try --headless\n";
+        return 2;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow("Lane Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                          o.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!window) {
+        std::cerr << "lanerunner: cannot open a window (" << SDL_GetError() << "); try --headless\n";
+        SDL_Quit();
+        return 2;
+    }
+    SDL_GLContext gl = SDL_GL_CreateContext(window);
+    if (!gl) {
+        std::cerr << "lanerunner: no OpenGL context (" << SDL_GetError() << ")\n";
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 2;
+    }
+    SDL_GL_SetSwapInterval(1);
+
+    std::string err;
+    if (!Boot(o, false, err)) {
+        std::cerr << "lanerunner: " << err << "\n";
+        SDL_GL_DeleteContext(gl);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 2;
+    }
+    eng::Engine& engine = eng::Engine::Get();
+    engine.onRender = [] {
+        glClearColor(0.42f, 0.68f, 0.93f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    SDL_StartTextInput();
+
+    const float h = static_cast<float>(o.height);
+    bool dragging = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    long long frame = 0;
+    while (!engine.QuitRequested()) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+                case SDL_QUIT: engine.Quit(); break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetFocus(false);
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetFocus(true);
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    if (ev.key.repeat) break;
+                    eng::KeyCode k = MapKey(ev.key.keysym.sym);
+                    if (k == eng::KeyCode::None) break;
+                    eng::Input::FeedKey(k, ev.type == SDL_KEYDOWN);
+                    // arrow keys swipe, so the run can be played from a keyboard
+                    if (ev.type == SDL_KEYDOWN && !dragging) {
+                        float cx = static_cast<float>(o.width) / 2, cy = h / 2;
+                        if (k == eng::KeyCode::LeftArrow) eng::QueueSwipe(-1, 0, cx, cy);
+                        if (k == eng::KeyCode::RightArrow) eng::QueueSwipe(1, 0, cx, cy);
+                        if (k == eng::KeyCode::UpArrow) eng::QueueSwipe(0, 1, cx, cy);
+                        if (k == eng::KeyCode::DownArrow) eng::QueueSwipe(0, -1, cx, cy);
+                    }
+                    break;
+                }
+                case SDL_TEXTINPUT: eng::Input::FeedText(ev.text.text); break;
+                case SDL_MOUSEMOTION: {
+                    eng::Vector2 p{static_cast<float>(ev.motion.x), h - static_cast<float>(ev.motion.y)};
+                    eng::Input::FeedMouseMove(p);
+                    if (dragging) eng::Input::FeedTouch(0, eng::TouchPhase::Moved, p);
+                    break;
+                }
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    eng::Vector2 p{static_cast<float>(ev.button.x), h - static_cast<float>(ev.button.y)};
+                    int b = ev.button.button == SDL_BUTTON_LEFT ? 0 : (ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2);
+                    bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+                    eng::Input::FeedMouseButton(b, down, p);
+                    if (b == 0) {
+                        // the left button doubles as a finger
+                        eng::Input::FeedTouch(0, down ? eng::TouchPhase::Began : eng::TouchPhase::Ended, p);
+                        dragging = down;
+                    }
+                    break;
+                }
+                case SDL_MOUSEWHEEL: eng::Input::FeedWheel(static_cast<float>(ev.wheel.y)); break;
+                default: break;
+            }
+        }
+        eng::RunDeferredInput();
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        last = now;
+        engine.Step(dt);
+        ++frame;
+        bool lastFrame = o.frames && frame >= *o.frames;
+        if (lastFrame && !o.screenshot.empty()) {
+            if (!SaveScreenshot(o.screenshot, o.width, o.height))
+                eng::Log::Error("Could not save screenshot " + o.screenshot);
+        }
+        SDL_GL_SwapWindow(window);
+        if (lastFrame) break;
+        // keep to the target frame rate when vsync is not there to do it
+        int fps = eng::Application::TargetFrameRate() > 0 ? eng::Application::TargetFrameRate() : 60;
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+        double wait = 1.0 / fps - spent;
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+    int code = Finish(o, 0);
+    SDL_StopTextInput();
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace app

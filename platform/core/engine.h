@@ -1,0 +1,176 @@
+#pragma once
+// The engine: owns every scene object, runs the frame loop and the routines.
+//
+// Frame order (Engine::Step):
+//   1. time advances (the frame's time is capped, see Time::kMaxDeltaTime)
+//   2. input poll: the host's events become this frame's touches, keys and mouse state;
+//      focus changes are delivered here
+//   3. main-thread queue: work handed back by other threads
+//   4. Start of components that became active and enabled since the last frame
+//   5. Update, in scene order (active scene, then the persistent scene; roots in order, depth first)
+//   6. routines resume
+//   7. LateUpdate
+//   8. GUI pass (OnGUI)
+//   9. render (the host's callback; nothing when headless), then OnPostRender
+//  10. end-of-frame waits resume
+//  11. destroys take effect, background scene loads advance, a scene switch happens
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/gameobject.h"
+#include "platform/routines/routine.h"
+#include "platform/scenes/scene.h"
+
+namespace eng {
+
+class Clock;
+
+struct EngineConfig {
+    std::filesystem::path dataFolder;                  // empty: preferences in memory, no log file
+    std::filesystem::path resourcesDir;                // empty: the packaged resources folder
+    std::shared_ptr<Clock> clock;                      // null: the system clock
+    bool headless = true;
+};
+
+class Engine {
+public:
+    static void Init(EngineConfig config = {});
+    // Quits (OnApplicationQuit, preferences saved), destroys everything and drops the engine.
+    static void Shutdown();
+    static bool Exists();
+    static Engine& Get();
+
+    // One frame of the given length in seconds.
+    void Step(double frameSeconds);
+
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    void Destroy(Object* target);
+    void DontDestroyOnLoad(GameObject* go);
+    // The object with this name (or path "a/b/c" from a root) among active objects.
+    GameObject* Find(std::string_view nameOrPath) const;
+
+    // Every component of type T in all loaded scenes, in scene order and root order, depth first.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject([&](GameObject* go) {
+            if (go->IsDestroying()) return;
+            if (!includeInactive && !go->ActiveInHierarchy()) return;
+            for (auto& c : go->Components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        });
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    void ForEachObject(const std::function<void(GameObject*)>& fn) const;
+
+    // Focus and quit, as the host reports them. Delivered at the next input poll.
+    void SetFocus(bool hasFocus);
+    bool HasFocus() const { return focused_; }
+    void Quit();
+    // Runs the quit step now (OnApplicationQuit, preferences saved) if it has not run yet.
+    void QuitNow() {
+        if (!quitting_) RunQuit();
+    }
+    bool QuitRequested() const { return quitRequested_; }
+    bool IsQuitting() const { return quitting_; }
+
+    RoutineScheduler& Routines() { return routines_; }
+    SceneManager& Scenes() { return scenes_; }
+    const EngineConfig& Config() const { return config_; }
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Host hooks.
+    std::function<void()> onRender;
+
+    // Internal: structural changes invalidate the cached update order.
+    void MarkOrderDirty() { orderDirty_ = true; }
+    void OnActiveChanged(GameObject* go, bool nowActive);
+    void OnComponentAdded(Component* c);
+    void OnComponentEnabledChanged(Component* c, bool enabled);
+
+private:
+    Engine() = default;
+    void RebuildOrder();
+    void RunStarts();
+    void ProcessDestroys();
+    void DestroyNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void DeliverFocus();
+    void RunQuit();
+    void CallEnable(Component* c);
+    void CallDisable(Component* c);
+    void UnloadScene(Scene* scene);
+    void RemoveFromParentOrRoots(GameObject* go);
+
+    friend class SceneManager;
+    friend class Transform;
+
+    EngineConfig config_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> order_;
+    bool orderDirty_ = true;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> startBatch_;
+    std::vector<Ref<Object>> destroyQueue_;
+    RoutineScheduler routines_;
+    SceneManager scenes_;
+    bool focused_ = true;
+    std::vector<bool> focusEvents_;
+    bool quitRequested_ = false;
+    bool quitting_ = false;
+};
+
+// Game and real time as the frame loop sees it.
+class Time {
+public:
+    static constexpr double kMaxDeltaTime = 1.0 / 3.0;
+    static float DeltaTime() { return static_cast<float>(delta_); }
+    static float UnscaledDeltaTime() { return static_cast<float>(unscaledDelta_); }
+    static double GameTime() { return time_; }          // sum of frame times since start
+    static float TimeF() { return static_cast<float>(time_); }
+    static double RealTime();                          // real seconds since start (from the clock)
+    static long long FrameCount() { return frame_; }
+
+private:
+    friend class Engine;
+    static inline double delta_ = 0, unscaledDelta_ = 0, time_ = 0, realStart_ = 0;
+    static inline long long frame_ = 0;
+};
+
+class Application {
+public:
+    static int TargetFrameRate() { return targetFrameRate_; }
+    static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    static std::filesystem::path PersistentDataPath();
+    static std::filesystem::path ResourcesPath();
+    static bool IsHeadless();
+    static void Quit();
+    static bool IsQuitting();
+
+private:
+    static inline int targetFrameRate_ = -1;
+};
+
+// Short forms used throughout the game code.
+GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+void Destroy(Object* target);
+void DontDestroyOnLoad(GameObject* go);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Engine::Get().FindObjectsOfType<T>(includeInactive);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Get().FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace eng

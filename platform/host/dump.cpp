@@ -1,0 +1,82 @@
+#include "platform/host/dump.h"
+
+#include <fstream>
+
+#include "platform/core/engine.h"
+#include "platform/log/log.h"
+#include "platform/prefs/prefs.h"
+
+namespace eng {
+
+namespace {
+nlohmann::ordered_json DumpObject(GameObject* go) {
+    nlohmann::ordered_json o;
+    o["name"] = go->Name();
+    o["active"] = go->ActiveSelf();
+    o["activeInHierarchy"] = go->ActiveInHierarchy();
+    auto comps = nlohmann::ordered_json::array();
+    for (auto& c : go->Components()) {
+        nlohmann::ordered_json cj;
+        cj["class"] = std::string(c->QualifiedName());
+        cj["enabled"] = c->Enabled();
+        std::string text = c->DumpText();
+        if (!text.empty()) cj["text"] = text;
+        comps.push_back(std::move(cj));
+    }
+    o["components"] = std::move(comps);
+    auto children = nlohmann::ordered_json::array();
+    for (Transform* t : go->transform().Children()) children.push_back(DumpObject(t->gameObject()));
+    o["children"] = std::move(children);
+    return o;
+}
+}  // namespace
+
+nlohmann::ordered_json DumpPrefs() {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    for (const auto& e : Prefs::All()) {
+        if (e.kind == PrefKind::Int)
+            p[e.key] = e.intValue;
+        else
+            p[e.key] = e.stringValue;
+    }
+    return p;
+}
+
+nlohmann::ordered_json DumpScene() {
+    auto scenes = nlohmann::ordered_json::array();
+    if (!Engine::Exists()) return scenes;
+    for (Scene* s : Engine::Get().Scenes().LoadedScenes()) {
+        nlohmann::ordered_json sj;
+        sj["scene"] = s->Name();
+        auto roots = nlohmann::ordered_json::array();
+        for (GameObject* r : s->Roots()) roots.push_back(DumpObject(r));
+        sj["objects"] = std::move(roots);
+        scenes.push_back(std::move(sj));
+    }
+    return scenes;
+}
+
+nlohmann::ordered_json DumpLog() {
+    auto lines = nlohmann::ordered_json::array();
+    for (const auto& l : Log::Recent()) {
+        const char* level = l.level == LogLevel::Error ? "error" : (l.level == LogLevel::Warning ? "warning" : "info");
+        lines.push_back({{"level", level}, {"text", l.text}});
+    }
+    return lines;
+}
+
+bool WriteDump(const std::filesystem::path& file, std::string& error) {
+    nlohmann::ordered_json d;
+    d["prefs"] = DumpPrefs();
+    d["scene"] = DumpScene();
+    d["log"] = DumpLog();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        error = "cannot write dump '" + file.string() + "'";
+        return false;
+    }
+    out << d.dump(2) << '\n';
+    return static_cast<bool>(out);
+}
+
+}  // namespace eng

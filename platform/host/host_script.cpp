@@ -1,0 +1,299 @@
+#include "platform/host/host_script.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/text/format.h"
+#include "platform/text/datetime_text.h"
+#include "platform/text/parse.h"
+#include "platform/time/clock.h"
+
+namespace eng {
+
+namespace {
+
+struct Deferred {
+    int frames;  // frames still to wait
+    std::function<void()> action;
+};
+
+float g_screenW = 540, g_screenH = 960;
+std::vector<Deferred> g_deferred;
+
+std::map<std::string, ScriptCommand>& Commands() {
+    static std::map<std::string, ScriptCommand> c;
+    return c;
+}
+
+bool ParseFloatArg(const std::string& s, float& out) { return TryParseFloat(s, out); }
+bool ParseIntArg(const std::string& s, int& out) { return TryParseInt(s, out); }
+
+std::string Join(const std::vector<std::string>& a, size_t from) {
+    std::string s;
+    for (size_t i = from; i < a.size(); ++i) {
+        if (i > from) s += ' ';
+        s += a[i];
+    }
+    return s;
+}
+
+void Later(int frames, std::function<void()> fn) { g_deferred.push_back({frames, std::move(fn)}); }
+
+bool ParsePhase(const std::string& s, TouchPhase& p) {
+    static const std::pair<const char*, TouchPhase> names[] = {{"began", TouchPhase::Began},
+                                                               {"moved", TouchPhase::Moved},
+                                                               {"stationary", TouchPhase::Stationary},
+                                                               {"ended", TouchPhase::Ended},
+                                                               {"canceled", TouchPhase::Canceled}};
+    for (auto& [n, v] : names)
+        if (s == n) {
+            p = v;
+            return true;
+        }
+    return false;
+}
+
+void RegisterBuiltins() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& c = Commands();
+
+    c["tap"] = [](const std::vector<std::string>& a, bool run) -> std::string {
+        float x = g_screenW / 2, y = g_screenH / 2;
+        if (!a.empty() && (a.size() != 2 || !ParseFloatArg(a[0], x) || !ParseFloatArg(a[1], y)))
+            return "tap takes X Y";
+        if (run) {
+            Input::FeedTouch(0, TouchPhase::Began, {x, y});
+            Input::FeedTouch(0, TouchPhase::Ended, {x, y});
+        }
+        return {};
+    };
+    c["swipe"] = [](const std::vector<std::string>& a, bool run) -> std::string {
+        if (a.empty() || (a.size() != 1 && a.size() != 3)) return "swipe takes left|right|up|down [X Y]";
+        Vector2 dir;
+        if (a[0] == "left") dir = {-1, 0};
+        else if (a[0] == "right") dir = {1, 0};
+        else if (a[0] == "up") dir = {0, 1};
+        else if (a[0] == "down") dir = {0, -1};
+        else return "unknown swipe direction '" + a[0] + "'";
+        Vector2 start{g_screenW / 2, g_screenH / 2};
+        if (a.size() == 3 && (!ParseFloatArg(a[1], start.x) || !ParseFloatArg(a[2], start.y)))
+            return "swipe position must be numbers";
+        if (run) QueueSwipe(dir.x, dir.y, start.x, start.y);
+        return {};
+    };
+    c["touch"] = [](const std::vector<std::string>& a, bool run) -> std::string {
+        TouchPhase p;
+        int finger;
+        float x, y;
+        if (a.size() != 4 || !ParsePhase(a[0], p) || !ParseIntArg(a[1], finger) || !ParseFloatArg(a[2], x) ||
+            !ParseFloatArg(a[3], y))
+            return "touch takes began|moved|stationary|ended|canceled FINGER X Y";
+        if (run) Input::FeedTouch(finger, p, {x, y});
+        return {};
+    };
+    c["key"] = [](const std::vector<std::string>& a, bool run) -> std::string {
+        if (a.size() != 2 || (a[0] != "down" && a[0] != "up" && a[0] != "press")) return "key takes down|up|press NAME";
+        KeyCode k = KeyFromName(a[1]);
+        if (k == KeyCode::None) return "unknown key '" + a[1] + "'";
+        if (run) {
+            if (a[0] == "down" || a[0] == "press") Input::FeedKey(k, true);
+            if (a[0] == "up" || a[0] == "press") Input::FeedKey(k, false);
+        }
+        return {};
+    };
+    c["mouse"] = [](const std::vector<std::string>& a, bool run) -> std::string {
+        float x, y;
+        int b;
+        if (a.size() == 3 && a[0] == "move" && ParseFloatArg(a[1], x) && ParseFloatArg(a[2], y)) {
+            if (run) Input::FeedMouseMove({x, y});
+            return {};
+        }
+        if (a.size() == 4 && (a[0] == "down" || a[0] == "up") && ParseIntArg(a[1], b) && b >= 0 && b <= 2 &&
+            ParseFloatArg(a[2], x) && ParseFloatArg(a[3], y)) {
+            if (run) Input::FeedMouseButton(b, a[0] == "down", {x, y});
+            return {};
+        }
+        return "mouse takes move X Y, or down|up BUTTON X Y";
+    };
+    c["wheel"] = [](const std::vector<std::string>& a, bool run) -> std::string {
+        float d;
+        if (a.size() != 1 || !ParseFloatArg(a[0], d)) return "wheel takes DELTA";
+        if (run) Input::FeedWheel(d);
+        return {};
+    };
+    c["text"] = [](const std::vector<std::string>& a, bool run) -> std::string {
+        if (a.empty()) return "text takes the text to type";
+        if (run) Input::FeedText(Join(a, 0));
+        return {};
+    };
+    c["focus"] = [](const std::vector<std::string>& a, bool run) -> std::string {
+        if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained")) return "focus takes lost|gained";
+        if (run) Engine::Get().SetFocus(a[0] == "gained");
+        return {};
+    };
+    c["clock"] = [](const std::vector<std::string>& a, bool run) -> std::string {
+        if (a.size() == 2 && a[0] == "advance") {
+            double s;
+            if (!TryParseDouble(a[1], s)) return "clock advance takes SECONDS";
+            if (run)
+                if (auto* m = dynamic_cast<ManualClock*>(&Clock::Current())) m->Advance(s);
+            return {};
+        }
+        if (a.size() >= 2 && a[0] == "set") {
+            DateTime when;
+            if (!TryParseDateTime(Join(a, 1), when, DateTimeKind::Utc)) return "clock set takes dd/MM/yyyy HH:mm:ss";
+            if (run)
+                if (auto* m = dynamic_cast<ManualClock*>(&Clock::Current())) m->SetUtcNow(when);
+            return {};
+        }
+        return "clock takes advance SECONDS, or set dd/MM/yyyy HH:mm:ss";
+    };
+    c["quit"] = [](const std::vector<std::string>& a, bool run) -> std::string {
+        if (!a.empty()) return "quit takes no arguments";
+        if (run) Engine::Get().Quit();
+        return {};
+    };
+}
+
+}  // namespace
+
+void QueueSwipe(float dirX, float dirY, float startX, float startY) {
+    // down, three moves of 70 px, up: one step a frame, as a finger would
+    Vector2 dir{dirX, dirY}, start{startX, startY};
+    Input::FeedTouch(0, TouchPhase::Began, start);
+    for (int i = 1; i <= 3; ++i) {
+        Vector2 p = start + dir * (70.0f * static_cast<float>(i));
+        Later(i, [p] { Input::FeedTouch(0, TouchPhase::Moved, p); });
+    }
+    Vector2 end = start + dir * 210.0f;
+    Later(4, [end] { Input::FeedTouch(0, TouchPhase::Ended, end); });
+}
+
+void RunDeferredInput() {
+    for (size_t i = 0; i < g_deferred.size();) {
+        if (--g_deferred[i].frames <= 0) {
+            auto fn = std::move(g_deferred[i].action);
+            g_deferred.erase(g_deferred.begin() + static_cast<long>(i));
+            fn();
+        } else {
+            ++i;
+        }
+    }
+}
+
+void HostScript::RegisterCommand(const std::string& name, ScriptCommand cmd) {
+    RegisterBuiltins();
+    Commands()[name] = std::move(cmd);
+}
+
+bool HostScript::HasCommand(const std::string& name) {
+    RegisterBuiltins();
+    return Commands().count(name) != 0;
+}
+
+void HostScript::SetScreenSize(float w, float h) {
+    g_screenW = w;
+    g_screenH = h;
+}
+
+std::vector<std::string> SplitScriptWords(const std::string& line, std::string& error) {
+    std::vector<std::string> out;
+    std::string cur;
+    bool quoted = false, have = false;
+    for (char ch : line) {
+        if (ch == '"') {
+            quoted = !quoted;
+            have = true;
+        } else if (!quoted && (ch == ' ' || ch == '\t')) {
+            if (have) out.push_back(cur);
+            cur.clear();
+            have = false;
+        } else {
+            cur += ch;
+            have = true;
+        }
+    }
+    if (quoted) error = "unclosed quote";
+    if (have) out.push_back(cur);
+    return out;
+}
+
+bool HostScript::Parse(const std::string& text, std::string& error) {
+    RegisterBuiltins();
+    lines_.clear();
+    next_ = 0;
+    g_deferred.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int n = 0;
+    auto fail = [&](const std::string& why) {
+        error = Format("line {0}: {1} ({2})", n, why, raw);
+        lines_.clear();
+        return false;
+    };
+    while (std::getline(in, raw)) {
+        ++n;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        size_t first = raw.find_first_not_of(" \t");
+        if (first == std::string::npos || raw[first] == '#') continue;
+        std::string splitError;
+        auto words = SplitScriptWords(raw.substr(first), splitError);
+        if (!splitError.empty()) return fail(splitError);
+        if (words.size() < 2) return fail("expected a time and a command");
+        ScriptLine line;
+        line.lineNumber = n;
+        line.text = raw;
+        const std::string& when = words[0];
+        if (when[0] == '@') {
+            long long f = 0;
+            int fi = 0;
+            if (!TryParseInt(when.substr(1), fi) || fi < 1) return fail("frame must be @N with N >= 1");
+            f = fi;
+            line.frame = f;
+        } else if (when.back() == 's') {
+            double s;
+            if (!TryParseDouble(when.substr(0, when.size() - 1), s) || s < 0)
+                return fail("time must be seconds such as 2.5s");
+            line.seconds = s;
+        } else {
+            return fail("a line starts with @FRAME or SECONDSs");
+        }
+        line.command = words[1];
+        line.args.assign(words.begin() + 2, words.end());
+        auto it = Commands().find(line.command);
+        if (it == Commands().end()) return fail("unknown command '" + line.command + "'");
+        std::string why = it->second(line.args, false);
+        if (!why.empty()) return fail(why);
+        lines_.push_back(std::move(line));
+    }
+    return true;
+}
+
+bool HostScript::Load(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read script '" + file + "'";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), error);
+}
+
+void HostScript::RunDue(long long frame, double gameTime) {
+    RunDeferredInput();
+    for (auto& l : lines_) {
+        if (l.done) continue;
+        bool due = l.frame >= 1 ? l.frame <= frame : gameTime + 1e-9 >= l.seconds;
+        if (!due) continue;
+        Commands()[l.command](l.args, true);
+        l.done = true;
+        ++next_;
+    }
+}
+
+}  // namespace eng

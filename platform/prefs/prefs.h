@@ -1,0 +1,51 @@
+#pragma once
+// Player preferences: small integers and texts under free-form keys, kept in an SQLite
+// file. Writes land in memory at once (reads see them immediately) and reach the disk
+// on Save(), all together in one transaction, so a crash loses at most the writes since
+// the last Save() and never leaves a half-written store. Without Open() the store lives
+// in memory only. Thread-safe.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class PrefKind { Int, String };
+
+struct PrefEntry {
+    std::string key;
+    PrefKind kind = PrefKind::Int;
+    int intValue = 0;
+    std::string stringValue;
+};
+
+class Prefs {
+public:
+    // Closes any open store (saving it), then loads dbFile, creating it and its folders
+    // as needed. Values held in memory before the call are replaced by the file's. A file
+    // that is not a readable store is moved aside to "<name>.broken" and a fresh one
+    // started. Returns false (and stays in memory) only when no store can be opened.
+    static bool Open(const std::filesystem::path& dbFile);
+    // Saves, then closes and forgets every value.
+    static void Close();
+    static bool IsOpen();
+
+    // A key holds either an int or a text; asking for the other kind gives the default.
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // Writes every change since the last Save() in one transaction. Returns false when the
+    // disk write failed; the changes stay pending and the next Save() retries them.
+    static bool Save();
+
+    // Every key with its value, unsaved changes included, sorted by key (byte order).
+    static std::vector<PrefEntry> All();
+};
+
+}  // namespace eng

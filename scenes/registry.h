@@ -1,0 +1,15 @@
+#pragma once
+// The game's scenes: each is a builder that lays out its objects when the scene activates.
+#include <string>
+
+namespace eng {
+class SceneManager;
+}
+
+namespace scenes {
+
+void RegisterAll(eng::SceneManager& manager);
+// The scene the game starts in; empty while the game has none.
+std::string FirstScene();
+
+}  // namespace scenes

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/host/host_script.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::string output;
+};
+
+RunResult RunGame(const std::string& args) {
+    std::string cmd = std::string(LR_BIN_DIR) + "/lanerunner " + args + " 2>&1";
+    RunResult r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+void WriteFile(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+}  // namespace
+
+TEST(HeadlessHost, RunsFramesAndDumpsThreeSections) {
+    testsupport::TempDir dir;
+    auto dump = dir.Path() / "out.json";
+    RunResult r = RunGame("--headless --frames 60 --data " + (dir.Path() / "data").string() + " --dump " + dump.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(dump);
+    auto j = nlohmann::json::parse(in);
+    EXPECT_TRUE(j.contains("prefs") && j["prefs"].is_object());
+    EXPECT_TRUE(j.contains("scene") && j["scene"].is_array());
+    EXPECT_TRUE(j.contains("log") && j["log"].is_array());
+}
+
+TEST(HeadlessHost, RefusesBadOptionsAndScriptLines) {
+    testsupport::TempDir dir;
+    struct Case {
+        const char* script;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"@10 tap 1 2\n@x tap 1 2\n", "line 2"},
+        {"# fine\n@5 jump\n", "unknown command 'jump'"},
+        {"@5 swipe sideways\n", "unknown swipe direction"},
+        {"@5 key press NoSuchKey\n", "unknown key"},
+        {"@5 tap 10\n", "line 1"},
+        {"-1s tap 1 2\n", "line 1"},
+        {"@3 clock set 31/02/2026 10:00:00\n", "clock set"},
+        {"@3\n", "expected a time and a command"},
+    };
+    for (const Case& c : cases) {
+        auto file = dir.Path() / "s.txt";
+        WriteFile(file, c.script);
+        RunResult r = RunGame("--headless --frames 5 --data " + dir.Path().string() + " --script " + file.string());
+        EXPECT_NE(r.code, 0) << c.script;
+        EXPECT_NE(r.output.find(c.expect), std::string::npos) << c.script << " gave: " << r.output;
+    }
+    RunResult bad = RunGame("--headless --frobnicate");
+    EXPECT_NE(bad.code, 0);
+    EXPECT_NE(bad.output.find("unknown option '--frobnicate'"), std::string::npos);
+    RunResult help = RunGame("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
+}
+
+TEST(HeadlessHost, ScriptDrivesFocusAndQuit) {
+    testsupport::TempDir dir;
+    auto file = dir.Path() / "s.txt";
+    WriteFile(file, "@2 focus lost\n@3 focus gained\n0.1s quit\n");
+    auto dump = dir.Path() / "out.json";
+    RunResult r = RunGame("--headless --frames 1000 --data " + dir.Path().string() + " --script " + file.string() +
+                    " --dump " + dump.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dump));
+}
