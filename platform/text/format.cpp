@@ -124,17 +124,17 @@ struct Standard {
 };
 
 // "N2" -> {'N', 2}; anything that is not a letter followed by digits is a custom picture.
-bool ParseStandard(std::string_view spec, Standard& out) {
-    if (spec.empty()) {
+bool ParseStandard(std::string_view specifier, Standard& out) {
+    if (specifier.empty()) {
         out = {'G', -1};
         return true;
     }
-    const char c = spec[0];
+    const char c = specifier[0];
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
     int precision = -1;
-    if (spec.size() > 1) {
+    if (specifier.size() > 1) {
         precision = 0;
-        for (char d : spec.substr(1)) {
+        for (char d : specifier.substr(1)) {
             if (d < '0' || d > '9') return false;
             precision = precision * 10 + (d - '0');
             if (precision > 999) BadFormat("precision is too large");
@@ -482,21 +482,21 @@ void AppendCustom(std::string& out, Number n, std::string_view format) {
     out += body;
 }
 
-void AppendNumber(std::string& out, Number n, std::string_view spec, int bits, uint64_t rawBits) {
+void AppendNumber(std::string& out, Number n, std::string_view specifier, int bits, uint64_t rawBits) {
     Standard standard;
-    if (ParseStandard(spec, standard)) AppendStandard(out, std::move(n), standard, bits, rawBits);
-    else AppendCustom(out, std::move(n), spec);
+    if (ParseStandard(specifier, standard)) AppendStandard(out, std::move(n), standard, bits, rawBits);
+    else AppendCustom(out, std::move(n), specifier);
 }
 
 template <class F>
-void AppendFloating(std::string& out, F value, std::string_view spec) {
+void AppendFloating(std::string& out, F value, std::string_view specifier) {
     if (std::isnan(value)) {
         out += "NaN";
     } else if (std::isinf(value)) {
         out += value < 0 ? "-Infinity" : "Infinity";
     } else {
         Number n = FromFloating(value);
-        AppendNumber(out, std::move(n), spec, 64, 0);
+        AppendNumber(out, std::move(n), specifier, 64, 0);
     }
 }
 
@@ -526,20 +526,20 @@ int ReadInt(std::string_view fmt, size_t& i, const char* what) {
 
 }  // namespace
 
-void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
+void FormatArg::AppendTo(std::string& out, std::string_view specifier) const {
     switch (type_) {
         case Type::Signed: {
             const uint64_t magnitude = i_ < 0 ? 0 - static_cast<uint64_t>(i_) : static_cast<uint64_t>(i_);
-            AppendNumber(out, FromUnsigned(magnitude, i_ < 0), spec, bits_, static_cast<uint64_t>(i_));
+            AppendNumber(out, FromUnsigned(magnitude, i_ < 0), specifier, bits_, static_cast<uint64_t>(i_));
             break;
         }
-        case Type::Unsigned: AppendNumber(out, FromUnsigned(u_, false), spec, bits_, u_); break;
-        case Type::Float: AppendFloating(out, f_, spec); break;
-        case Type::Double: AppendFloating(out, d_, spec); break;
+        case Type::Unsigned: AppendNumber(out, FromUnsigned(u_, false), specifier, bits_, u_); break;
+        case Type::Float: AppendFloating(out, f_, specifier); break;
+        case Type::Double: AppendFloating(out, d_, specifier); break;
         case Type::Bool: out += b_ ? "True" : "False"; break;
         case Type::Char: out += c_; break;
         case Type::Text: out.append(text_); break;
-        case Type::Date: out += spec.empty() ? DateTimeToString(date_) : DateTimeToString(date_, spec); break;
+        case Type::Date: out += specifier.empty() ? DateTimeToString(date_) : DateTimeToString(date_, specifier); break;
         case Type::Owned: out += owned_; break;
     }
 }
@@ -588,21 +588,21 @@ std::string FormatList(std::string_view fmt, const FormatArg* args, int count) {
             if (left) width = -width;
             SkipSpaces(fmt, i);
         }
-        std::string_view spec;
+        std::string_view specifier;
         if (i < fmt.size() && fmt[i] == ':') {
             const size_t start = ++i;
             while (i < fmt.size() && fmt[i] != '}') {
                 if (fmt[i] == '{') BadFormat("'{' inside a format specifier");
                 ++i;
             }
-            spec = fmt.substr(start, i - start);
+            specifier = fmt.substr(start, i - start);
         }
         if (i >= fmt.size() || fmt[i] != '}') BadFormat("format item is not closed");
         ++i;
         if (index >= count) BadFormat("index is past the argument list");
 
         item.clear();
-        args[index].AppendTo(item, spec);
+        args[index].AppendTo(item, specifier);
         const size_t length = CodePoints(item);
         const size_t pad = static_cast<size_t>(width < 0 ? -width : width);
         if (length < pad && width > 0) out.append(pad - length, ' ');

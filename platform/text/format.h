@@ -68,7 +68,7 @@ public:
 
     Type type() const { return type_; }
     // Appends this argument's text for one format item's specifier.
-    void AppendTo(std::string& out, std::string_view spec) const;
+    void AppendTo(std::string& out, std::string_view specifier) const;
 
 private:
     Type type_ = Type::Text;
