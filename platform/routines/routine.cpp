@@ -33,37 +33,37 @@ RoutineState* StateOf(Routine::Handle h) { return h.promise().state; }
 bool WaitAwaiter::await_suspend(Routine::Handle awaiting) {
     RoutineState* s = StateOf(awaiting);
     if (!s) return false;  // not run by the scheduler: nothing to wait with
-    s->wait = spec;
+    s->wait = request;
     s->yieldFrame = Time::FrameCount();
-    if (spec.kind == WaitKind::GameSeconds) s->wait.target = Time::GameTime() + spec.target;
-    if (spec.kind == WaitKind::RealSeconds) s->wait.target = Time::RealTime() + spec.target;
+    if (request.kind == WaitKind::GameSeconds) s->wait.target = Time::GameTime() + request.target;
+    if (request.kind == WaitKind::RealSeconds) s->wait.target = Time::RealTime() + request.target;
     return true;
 }
 
-WaitAwaiter NextFrame() { return {WaitSpec{WaitKind::NextFrame}}; }
+WaitAwaiter NextFrame() { return {WaitRequest{WaitKind::NextFrame}}; }
 WaitAwaiter WaitForSeconds(double s) {
-    WaitSpec w{WaitKind::GameSeconds};
+    WaitRequest w{WaitKind::GameSeconds};
     w.target = s;
     return {std::move(w)};
 }
 WaitAwaiter WaitForSecondsRealtime(double s) {
-    WaitSpec w{WaitKind::RealSeconds};
+    WaitRequest w{WaitKind::RealSeconds};
     w.target = s;
     return {std::move(w)};
 }
-WaitAwaiter WaitForEndOfFrame() { return {WaitSpec{WaitKind::EndOfFrame}}; }
+WaitAwaiter WaitForEndOfFrame() { return {WaitRequest{WaitKind::EndOfFrame}}; }
 WaitAwaiter WaitUntil(std::function<bool()> c) {
-    WaitSpec w{WaitKind::Until};
+    WaitRequest w{WaitKind::Until};
     w.predicate = std::move(c);
     return {std::move(w)};
 }
 WaitAwaiter WaitWhile(std::function<bool()> c) {
-    WaitSpec w{WaitKind::While};
+    WaitRequest w{WaitKind::While};
     w.predicate = std::move(c);
     return {std::move(w)};
 }
 WaitAwaiter WaitFor(std::shared_ptr<AsyncOperation> op) {
-    WaitSpec w{WaitKind::Operation};
+    WaitRequest w{WaitKind::Operation};
     w.operation = std::move(op);
     return {std::move(w)};
 }
@@ -77,7 +77,7 @@ bool Routine::await_suspend(Handle awaiting) {
     }
     auto cs = Engine::Get().Routines().StartChild(parent, child);
     if (!cs || cs->done) return false;  // finished at once: carry on without suspending
-    parent->wait = WaitSpec{WaitKind::Routine};
+    parent->wait = WaitRequest{WaitKind::Routine};
     parent->wait.routine = cs;
     parent->yieldFrame = Time::FrameCount();
     return true;
@@ -94,7 +94,7 @@ bool Coroutine::await_suspend(Routine::Handle awaiting) {
     RoutineState* s = StateOf(awaiting);
     auto target = state_.lock();
     if (!s || !target || target->done) return false;
-    s->wait = WaitSpec{WaitKind::Routine};
+    s->wait = WaitRequest{WaitKind::Routine};
     s->wait.routine = target;
     s->yieldFrame = Time::FrameCount();
     return true;
@@ -182,7 +182,7 @@ void RoutineScheduler::StopEverything() {
 }
 
 bool RoutineScheduler::Ready(const RoutineState& s, bool endOfFrame) const {
-    const WaitSpec& w = s.wait;
+    const WaitRequest& w = s.wait;
     if (endOfFrame) return w.kind == WaitKind::EndOfFrame;
     if (w.kind == WaitKind::EndOfFrame) return false;
     if (Time::FrameCount() <= s.yieldFrame) return false;  // never resume in the frame it yielded

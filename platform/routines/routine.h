@@ -33,7 +33,7 @@ public:
 
 enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Until, While, Operation, Routine };
 
-struct WaitSpec {
+struct WaitRequest {
     WaitKind kind = WaitKind::None;
     double target = 0;                          // GameSeconds/RealSeconds: time to reach
     std::function<bool()> predicate;            // Until/While
@@ -106,7 +106,7 @@ private:
 
 // ---- waits
 struct WaitAwaiter {
-    WaitSpec spec;
+    WaitRequest request;
     bool await_ready() const noexcept { return false; }
     bool await_suspend(Routine::Handle awaiting);
     void await_resume() const noexcept {}
@@ -125,7 +125,7 @@ struct RoutineState {
     Routine::Handle handle;
     Component* host = nullptr;
     std::shared_ptr<struct LifeToken> hostLife;
-    WaitSpec wait;
+    WaitRequest wait;
     long long yieldFrame = -1;
     bool running = false;
     bool done = false;
