@@ -128,25 +128,8 @@ GameObject* Engine::Find(std::string_view path) const {
         if (Transform* t = go->transform().Find(rest))
             if (t->gameObject()->ActiveInHierarchy()) found = t->gameObject();
     };
-    ForEachObject(consider);
+    Visit(consider);
     return found;
-}
-
-void Engine::ForEachObject(const std::function<void(GameObject*)>& fn) const {
-    std::vector<Transform*> stack;
-    for (Scene* s : scenes_.LoadedScenes()) {
-        for (GameObject* root : s->Roots()) {
-            stack.clear();
-            stack.push_back(&root->transform());
-            while (!stack.empty()) {
-                Transform* t = stack.back();
-                stack.pop_back();
-                fn(t->gameObject());
-                const auto& ch = t->Children();
-                for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
-            }
-        }
-    }
 }
 
 // ------------------------------------------------------------------ lifecycle
@@ -215,7 +198,7 @@ void Engine::OnActiveChanged(GameObject* go, bool nowActive) {
 
 void Engine::RebuildOrder() {
     order_.clear();
-    ForEachObject([this](GameObject* go) {
+    Visit([this](GameObject* go) {
         for (auto& c : go->components_) order_.push_back(c.get());
     });
     orderDirty_ = false;

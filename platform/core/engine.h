@@ -57,7 +57,7 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachObject([&](GameObject* go) {
+        Visit([&](GameObject* go) {
             if (go->IsDestroying()) return;
             if (!includeInactive && !go->ActiveInHierarchy()) return;
             for (auto& c : go->Components())
@@ -70,7 +70,16 @@ public:
         auto all = FindObjectsOfType<T>(includeInactive);
         return all.empty() ? nullptr : all.front();
     }
-    void ForEachObject(const std::function<void(GameObject*)>& fn) const;
+    void ForEachObject(const std::function<void(GameObject*)>& fn) const { Visit(fn); }
+    // Depth-first walk of every loaded object in scene order; allocates nothing.
+    template <class F>
+    void Visit(F&& fn) const {
+        for (Scene* s : {scenes_.ActiveScene(), scenes_.PersistentScene()}) {
+            if (!s) continue;
+            const auto& roots = s->Roots();
+            for (size_t i = 0; i < roots.size(); ++i) VisitTree(roots[i], fn);
+        }
+    }
 
     // Focus and quit, as the host reports them. Delivered at the next input poll.
     void SetFocus(bool hasFocus);
@@ -99,6 +108,12 @@ public:
 
 private:
     Engine() = default;
+    template <class F>
+    static void VisitTree(GameObject* go, F& fn) {
+        fn(go);
+        const auto& ch = go->transform().Children();
+        for (size_t i = 0; i < ch.size(); ++i) VisitTree(ch[i]->gameObject(), fn);
+    }
     void RebuildOrder();
     void RunStarts();
     void ProcessDestroys();

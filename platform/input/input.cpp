@@ -12,7 +12,8 @@ namespace eng {
 namespace {
 struct State {
     std::vector<Touch> touches;
-    std::deque<InputEvent> queue;
+    std::vector<InputEvent> queue, later;
+    std::vector<int> touchedFingers, touchedKeys;  // reused each frame: no allocation when idle
     std::set<int> held, down, up;
     std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
     Vector2 mouse, wheel;
@@ -91,7 +92,7 @@ Vector2 Input::MousePosition() { return S().mouse; }
 Vector2 Input::MouseScrollDelta() { return S().wheel; }
 const std::string& Input::InputString() { return S().text; }
 
-void Input::Feed(const InputEvent& e) { S().queue.push_back(e); }
+void Input::Feed(const InputEvent& e) { S().queue.push_back(e); }  // hosts feed from the main thread
 void Input::FeedTouch(int finger, TouchPhase phase, Vector2 p) {
     InputEvent e{InputEvent::Kind::Touch};
     e.finger = finger;
@@ -148,19 +149,23 @@ void Input::BeginFrame() {
     s.text.clear();
 
     // One event per finger and per key a frame, so a tap's began and ended are seen apart.
-    std::set<int> touchedFingers, touchedKeys;
-    std::deque<InputEvent> later;
-    double now = Time::RealTime();
-    while (!s.queue.empty()) {
-        InputEvent e = std::move(s.queue.front());
-        s.queue.pop_front();
+    auto& touchedFingers = s.touchedFingers;
+    auto& touchedKeys = s.touchedKeys;
+    auto& later = s.later;
+    touchedFingers.clear();
+    touchedKeys.clear();
+    later.clear();
+    auto seen = [](const std::vector<int>& v, int k) { return std::find(v.begin(), v.end(), k) != v.end(); };
+    double now = s.queue.empty() ? 0.0 : Time::RealTime();
+    for (size_t qi = 0; qi < s.queue.size(); ++qi) {
+        InputEvent& e = s.queue[qi];
         switch (e.kind) {
             case InputEvent::Kind::Touch: {
-                if (touchedFingers.count(e.finger)) {
+                if (seen(touchedFingers, e.finger)) {
                     later.push_back(std::move(e));
                     break;
                 }
-                touchedFingers.insert(e.finger);
+                touchedFingers.push_back(e.finger);
                 auto it = std::find_if(s.touches.begin(), s.touches.end(),
                                        [&](const Touch& t) { return t.fingerId == e.finger; });
                 if (e.phase == TouchPhase::Began || it == s.touches.end()) {
@@ -189,11 +194,11 @@ void Input::BeginFrame() {
             case InputEvent::Kind::KeyDown:
             case InputEvent::Kind::KeyUp: {
                 int k = static_cast<int>(e.key);
-                if (touchedKeys.count(k)) {
+                if (seen(touchedKeys, k)) {
                     later.push_back(std::move(e));
                     break;
                 }
-                touchedKeys.insert(k);
+                touchedKeys.push_back(k);
                 if (e.kind == InputEvent::Kind::KeyDown) {
                     if (!s.held.count(k)) s.down.insert(k);
                     s.held.insert(k);
@@ -207,11 +212,11 @@ void Input::BeginFrame() {
             case InputEvent::Kind::MouseUp: {
                 if (e.button < 0 || e.button > 2) break;
                 int k = -1 - e.button;  // share the once-a-frame rule with keys
-                if (touchedKeys.count(k)) {
+                if (seen(touchedKeys, k)) {
                     later.push_back(std::move(e));
                     break;
                 }
-                touchedKeys.insert(k);
+                touchedKeys.push_back(k);
                 auto b = static_cast<size_t>(e.button);
                 s.mouse = e.position;
                 if (e.kind == InputEvent::Kind::MouseDown) {
@@ -227,7 +232,7 @@ void Input::BeginFrame() {
             case InputEvent::Kind::Text: s.text += e.text; break;
         }
     }
-    s.queue = std::move(later);
+    s.queue.swap(later);
 }
 
 }  // namespace eng

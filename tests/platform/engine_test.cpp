@@ -226,3 +226,41 @@ TEST_F(EngineCore, AsyncSceneLoadHoldsActivation) {
     EXPECT_EQ(E().Scenes().LoadSceneAsync("nowhere"), nullptr);
     EXPECT_TRUE(LogContains("nowhere"));
 }
+
+// ------------------------------------------------------------------ steady frames
+
+#include "support/alloc_counter.h"
+
+namespace {
+class Spinner : public Component {
+    ENG_CLASS("Tests.Spinner")
+    float angle = 0;
+    int ticks = 0;
+    Routine Pulse(double every) {
+        for (;;) {
+            co_await WaitForSeconds(every);
+            ++ticks;
+            co_await NextFrame();
+        }
+    }
+
+protected:
+    void Start() override { StartCoroutine(Pulse(0.1)); }
+    void Update() override {
+        angle += 90.0f * Time::DeltaTime();
+        transform().SetLocalEulerAngles({0, angle, 0});
+    }
+};
+}  // namespace
+
+TEST_F(EngineCore, SteadyFramesMakeNoHeapAllocation) {
+    for (int i = 0; i < 40; ++i) {
+        GameObject* go = CreateGameObject("Spin");
+        go->AddComponent<Spinner>();
+        CreateGameObject("Child", &go->transform())->AddComponent<Plain>();
+    }
+    Frames(30);  // warm-up: starts, first routine resumes, containers reach their size
+    testsupport::AllocationScope scope;
+    Frames(300);
+    EXPECT_EQ(scope.Count(), 0u);
+}
