@@ -1,0 +1,66 @@
+// Frame loop cost with a scene of the size the main menu and a run have.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/engine.h"
+#include "platform/log/log.h"
+#include "platform/time/clock.h"
+
+namespace {
+
+class Mover : public eng::Component {
+    ENG_CLASS("Bench.Mover")
+    eng::Routine Tick() {
+        for (;;) {
+            co_await eng::WaitForSeconds(0.25);
+            ++ticks;
+        }
+    }
+    int ticks = 0;
+
+protected:
+    void Start() override { StartCoroutine(Tick()); }
+    void Update() override {
+        auto p = transform().LocalPosition();
+        p.z += eng::Time::DeltaTime();
+        transform().SetLocalPosition(p);
+    }
+};
+
+void BM_EngineFrame(benchmark::State& state) {
+    eng::Log::SetEchoToStderr(false);
+    eng::EngineConfig cfg;
+    cfg.clock = std::make_shared<eng::ManualClock>();
+    eng::Engine::Init(cfg);
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* go = eng::CreateGameObject("Obj");
+        go->AddComponent<Mover>();
+        eng::CreateGameObject("Child", &go->transform());
+    }
+    auto& e = eng::Engine::Get();
+    for (int i = 0; i < 10; ++i) e.Step(1.0 / 60);
+    for (auto _ : state) e.Step(1.0 / 60);
+    eng::Engine::Shutdown();
+}
+BENCHMARK(BM_EngineFrame)->Arg(100)->Arg(1000);
+
+void BM_SceneStart(benchmark::State& state) {
+    eng::Log::SetEchoToStderr(false);
+    eng::EngineConfig cfg;
+    cfg.clock = std::make_shared<eng::ManualClock>();
+    eng::Engine::Init(cfg);
+    auto& e = eng::Engine::Get();
+    e.Scenes().RegisterScene("bench", [](eng::Scene&) {
+        for (int i = 0; i < 500; ++i) eng::CreateGameObject("Obj")->AddComponent<Mover>();
+    });
+    for (auto _ : state) {
+        e.Scenes().LoadScene("bench");
+        e.Step(1.0 / 60);  // activates at the end of this frame
+        e.Step(1.0 / 60);  // starts run on the next
+    }
+    eng::Engine::Shutdown();
+}
+BENCHMARK(BM_SceneStart);
+
+}  // namespace
+
+BENCHMARK_MAIN();
