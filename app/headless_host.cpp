@@ -3,7 +3,9 @@
 #include <cmath>
 #include <iostream>
 
+#include "foundation/GameProfile.h"
 #include "platform/core/engine.h"
+#include "platform/device/screen.h"
 #include "platform/host/dump.h"
 #include "platform/host/host_script.h"
 #include "platform/log/log.h"
@@ -13,6 +15,13 @@
 namespace app {
 
 bool Boot(const HostOptions& o, bool headless, std::string& error) {
+    // the edition is read when the first scene's character manager loads its profile
+    using Vantrel::GameEngine::GameProfile;
+    std::string edition = o.edition.empty() ? std::string(GameProfile::kDefaultEdition) : o.edition;
+    if (!GameProfile::SetEdition(edition)) {
+        error = "unknown edition '" + edition + "' (Glimmerhoof or Trotwhistle)";
+        return false;
+    }
     eng::EngineConfig cfg;
     cfg.dataFolder = o.dataDir.empty() ? DefaultDataFolder() : o.dataDir;
     cfg.resourcesDir = o.resourcesDir;
@@ -25,6 +34,7 @@ bool Boot(const HostOptions& o, bool headless, std::string& error) {
     }
     eng::Engine::Init(cfg);
     eng::HostScript::SetScreenSize(static_cast<float>(o.width), static_cast<float>(o.height));
+    eng::Screen::SetSize(o.width, o.height);
     auto& scenes = eng::Engine::Get().Scenes();
     scenes::RegisterAll(scenes);
     std::string start = o.startScene.empty() ? scenes::FirstScene() : o.startScene;

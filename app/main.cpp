@@ -1,6 +1,7 @@
 // The game program: windowed by default, headless with --headless.
 #include <iostream>
 
+#include "app/check_levels.h"
 #include "app/headless_host.h"
 #include "app/host_options.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         std::cout << app::UsageText();
         return 0;
     }
+    if (!o.checkLevels.empty()) return app::CheckLevels(o.checkLevels, std::cout);
     if (o.headless) return app::RunHeadless(o);
 #ifdef LR_HAVE_WINDOW
     return app::RunWindowed(o);

@@ -4,12 +4,14 @@
 #include <SDL_opengl.h>
 
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 #include "app/headless_host.h"
+#include "app/window/gl_renderer.h"
 #include "platform/core/engine.h"
 #include "platform/host/host_script.h"
 #include "platform/input/input.h"
@@ -94,10 +96,8 @@ int RunWindowed(const HostOptions& o) {
         return 2;
     }
     eng::Engine& engine = eng::Engine::Get();
-    engine.onRender = [] {
-        glClearColor(0.42f, 0.68f, 0.93f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    };
+    auto renderer = std::make_unique<GlRenderer>();
+    engine.onRender = [&renderer, &o] { renderer->Render(o.width, o.height); };
     SDL_StartTextInput();
 
     const float h = static_cast<float>(o.height);
@@ -173,7 +173,9 @@ int RunWindowed(const HostOptions& o) {
         double wait = 1.0 / fps - spent;
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
+    engine.onRender = nullptr;
     int code = Finish(o, 0);
+    renderer.reset();
     SDL_StopTextInput();
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);

@@ -89,3 +89,21 @@ TEST(HeadlessHost, ScriptDrivesFocusAndQuit) {
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(dump));
 }
+
+TEST(WindowedHost, OpensAWindowDrawsAndSavesAScreenshot) {
+#ifndef LR_HAVE_WINDOW
+    GTEST_SKIP() << "built without the window";
+#endif
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    testsupport::TempDir dir;
+    auto shot = dir.Path() / "shot.png";
+    std::string cmd = "xvfb-run -a -s '-screen 0 600x1000x24' " + std::string(LR_BIN_DIR) +
+                      "/lanerunner --frames 3 --data " + dir.Path().string() + " --screenshot " + shot.string() +
+                      " 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+    std::ifstream in(shot, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}

@@ -1,0 +1,231 @@
+#define GL_GLEXT_PROTOTYPES 1
+#include "app/window/gl_renderer.h"
+
+#include <SDL_opengl.h>
+
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace app {
+
+namespace {
+
+struct Mat4 {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column-major
+    Mat4 operator*(const Mat4& b) const {
+        Mat4 r;
+        for (int c = 0; c < 4; ++c)
+            for (int row = 0; row < 4; ++row) {
+                float s = 0;
+                for (int k = 0; k < 4; ++k) s += m[k * 4 + row] * b.m[c * 4 + k];
+                r.m[c * 4 + row] = s;
+            }
+        return r;
+    }
+};
+
+Mat4 Trs(eng::Vector3 t, eng::Quaternion q, eng::Vector3 s) {
+    eng::Vector3 x = q * eng::Vector3{1, 0, 0}, y = q * eng::Vector3{0, 1, 0}, z = q * eng::Vector3{0, 0, 1};
+    Mat4 r;
+    float v[16] = {x.x * s.x, x.y * s.x, x.z * s.x, 0, y.x * s.y, y.y * s.y, y.z * s.y, 0,
+                   z.x * s.z, z.y * s.z, z.z * s.z, 0, t.x,       t.y,       t.z,       1};
+    for (int i = 0; i < 16; ++i) r.m[i] = v[i];
+    return r;
+}
+
+// World to the camera's own axes, with z turned round for GL's convention of looking down -z.
+Mat4 View(eng::Vector3 pos, eng::Quaternion rot) {
+    eng::Quaternion inv = rot.Inverse();
+    eng::Vector3 x = inv * eng::Vector3{1, 0, 0}, y = inv * eng::Vector3{0, 1, 0}, z = inv * eng::Vector3{0, 0, 1};
+    eng::Vector3 t = inv * (-pos);
+    Mat4 r;
+    float v[16] = {x.x, x.y, -x.z, 0, y.x, y.y, -y.z, 0, z.x, z.y, -z.z, 0, t.x, t.y, -t.z, 1};
+    for (int i = 0; i < 16; ++i) r.m[i] = v[i];
+    return r;
+}
+
+Mat4 Perspective(float fovDeg, float aspect, float n, float f) {
+    float t = 1.0f / std::tan(fovDeg * eng::kDeg2Rad * 0.5f);
+    Mat4 r;
+    for (float& x : r.m) x = 0;
+    r.m[0] = t / aspect;
+    r.m[5] = t;
+    r.m[10] = (f + n) / (n - f);
+    r.m[11] = -1;
+    r.m[14] = 2 * f * n / (n - f);
+    return r;
+}
+
+Mat4 Ortho(float halfH, float aspect, float n, float f) {
+    Mat4 r;
+    r.m[0] = 1.0f / (halfH * aspect);
+    r.m[5] = 1.0f / halfH;
+    r.m[10] = -2.0f / (f - n);
+    r.m[14] = -(f + n) / (f - n);
+    return r;
+}
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+out vec3 vNormal;
+void main() {
+    gl_Position = uMvp * vec4(aPos, 1.0);
+    vNormal = mat3(uModel) * aNormal;
+})";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vNormal;
+uniform vec4 uColor;
+out vec4 outColor;
+void main() {
+    vec3 l = normalize(vec3(0.35, 1.0, -0.55));
+    float d = max(dot(normalize(vNormal), l), 0.0);
+    outColor = vec4(uColor.rgb * (0.45 + 0.55 * d), uColor.a);
+})";
+
+GLuint Compile(GLenum kind, const char* src) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        eng::Log::Error(std::string("Renderer: shader did not compile: ") + log);
+    }
+    return s;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+    size_t vertices = 0, triangles = 0;
+    std::weak_ptr<eng::LifeToken> life;
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GLuint program = 0;
+    GLint uMvp = -1, uModel = -1, uColor = -1;
+    std::unordered_map<const eng::Mesh*, GpuMesh> meshes;
+    std::vector<float> scratch;
+
+    GpuMesh& Upload(const eng::Mesh& mesh) {
+        GpuMesh& g = meshes[&mesh];
+        auto life = g.life.lock();
+        bool stale = !life || life != mesh.Life() || g.vertices != mesh.vertices().size() ||
+                     g.triangles != mesh.triangles().size();
+        if (!stale) return g;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+        }
+        // flat shading: every triangle gets its own three vertices with the face normal
+        const auto& v = mesh.vertices();
+        const auto& t = mesh.triangles();
+        scratch.clear();
+        for (size_t i = 0; i + 2 < t.size(); i += 3) {
+            eng::Vector3 a = v[static_cast<size_t>(t[i])], b = v[static_cast<size_t>(t[i + 1])],
+                         c = v[static_cast<size_t>(t[i + 2])];
+            eng::Vector3 n = eng::Vector3::Cross(b - a, c - a).Normalized();
+            for (eng::Vector3 p : {a, b, c}) scratch.insert(scratch.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<void*>(3 * sizeof(float)));
+        g.count = static_cast<GLsizei>(scratch.size() / 6);
+        g.vertices = v.size();
+        g.triangles = t.size();
+        g.life = mesh.Life();
+        return g;
+    }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
+    impl_->program = glCreateProgram();
+    glAttachShader(impl_->program, vs);
+    glAttachShader(impl_->program, fs);
+    glLinkProgram(impl_->program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    impl_->uMvp = glGetUniformLocation(impl_->program, "uMvp");
+    impl_->uModel = glGetUniformLocation(impl_->program, "uModel");
+    impl_->uColor = glGetUniformLocation(impl_->program, "uColor");
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [k, g] : impl_->meshes) {
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteVertexArrays(1, &g.vao);
+    }
+    glDeleteProgram(impl_->program);
+}
+
+bool GlRenderer::Ok() const { return impl_->program != 0; }
+
+void GlRenderer::Render(int width, int height) {
+    eng::Camera* cam = eng::Camera::Main();
+    eng::Color bg = cam ? cam->backgroundColor : eng::Color{0.42f, 0.68f, 0.93f, 1};
+    glViewport(0, 0, width, height);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!eng::Engine::Exists()) return;
+
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    Mat4 proj, view;
+    if (cam) {
+        proj = cam->orthographic ? Ortho(cam->orthographicSize, aspect, cam->nearClipPlane, cam->farClipPlane)
+                                 : Perspective(cam->fieldOfView, aspect, cam->nearClipPlane, cam->farClipPlane);
+        view = View(cam->transform().Position(), cam->transform().Rotation());
+    } else {
+        // no camera in the scene: look at the origin from behind and above
+        proj = Perspective(60, aspect, 0.3f, 1000);
+        view = View({0, 6, -12}, eng::Quaternion::Euler(20, 0, 0));
+    }
+    Mat4 vp = proj * view;
+
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);  // the world is left-handed; winding flips in the view
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(impl_->program);
+    eng::Engine::Get().Visit([&](eng::GameObject* go) {
+        if (!go->ActiveInHierarchy()) return;
+        auto* r = go->GetComponent<eng::MeshRenderer>();
+        if (!r || !r->Enabled()) return;
+        auto* f = go->GetComponent<eng::MeshFilter>();
+        if (!f || !f->sharedMesh || f->sharedMesh->triangles().empty()) return;
+        if (cam && !cam->cullingMask.Contains(go->Layer())) return;
+        GpuMesh& g = impl_->Upload(*f->sharedMesh);
+        eng::Transform& t = go->transform();
+        Mat4 model = Trs(t.Position(), t.Rotation(), t.LossyScale());
+        Mat4 mvp = vp * model;
+        eng::Color c = r->sharedMaterial() ? r->sharedMaterial()->color() : eng::Color::White();
+        glUniformMatrix4fv(impl_->uMvp, 1, GL_FALSE, mvp.m);
+        glUniformMatrix4fv(impl_->uModel, 1, GL_FALSE, model.m);
+        glUniform4f(impl_->uColor, c.r, c.g, c.b, c.a);
+        glBindVertexArray(g.vao);
+        glDrawArrays(GL_TRIANGLES, 0, g.count);
+    });
+    glBindVertexArray(0);
+}
+
+}  // namespace app

@@ -1,0 +1,17 @@
+#pragma once
+// The attachment customisation screen. So far only what the character manager relies on: the
+// screen registers itself with the manager the first time it shows.
+#include "platform/core/component.h"
+
+namespace Vantrel::GameEngine {
+
+class MenuCustomise : public eng::Component {
+    ENG_CLASS("Vantrel.GameEngine.MenuCustomise")
+
+    virtual void Show();
+
+private:
+    bool _registered = false;
+};
+
+}  // namespace Vantrel::GameEngine

@@ -1,0 +1,72 @@
+#include "foundation/ParticleEmitter.h"
+
+#include "foundation/ParticleSystemManager.h"
+#include "platform/core/engine.h"
+
+namespace Vantrel::GameEngine {
+
+ParticleEmitter::~ParticleEmitter() {
+    // a play in progress must not outlive the entry it works on
+    if (pending_ && eng::Engine::Exists()) eng::Engine::Get().Routines().Stop(pending_);
+}
+
+void ParticleEmitter::Cache() {
+    if (cached_) return;
+    if (eng::ParticleSystem* ps = particleSystem.Get()) {
+        _gameObject = ps->gameObject();
+        cached_ = true;
+    }
+}
+
+eng::GameObject* ParticleEmitter::gameObject() {
+    Cache();
+    return _gameObject.Get();
+}
+
+eng::Transform* ParticleEmitter::transform() {
+    eng::GameObject* go = gameObject();
+    return go ? &go->transform() : nullptr;
+}
+
+eng::Routine ParticleEmitter::PlayRoutine(ParticleEmitter* self, float seconds) {
+    if (eng::GameObject* go = self->gameObject()) go->SetActive(true);
+    if (eng::ParticleSystem* ps = self->particleSystem.Get()) {
+        ps->Rewind();
+        ps->Play();
+    }
+    auto wait = eng::WaitForSeconds(seconds);
+    co_await wait;
+    self->pending_ = {};
+    self->StopEffect();
+}
+
+void ParticleEmitter::PlayOnce(float seconds) {
+    if (pending_) eng::Engine::Get().Routines().Stop(pending_);
+    pending_ = {};
+    ParticleSystemManager* host = host_.Get();
+    if (!host) host = ParticleSystemManager::Instance();
+    if (!host) return;
+    pending_ = host->StartCoroutine(PlayRoutine(this, seconds));
+}
+
+void ParticleEmitter::Pause() {
+    if (eng::ParticleSystem* ps = particleSystem.Get()) ps->Stop(eng::ParticleStopBehavior::StopEmitting);
+}
+
+void ParticleEmitter::Stop() {
+    if (pending_) eng::Engine::Get().Routines().Stop(pending_);
+    pending_ = {};
+    StopEffect();
+}
+
+void ParticleEmitter::StopEffect() {
+    if (eng::ParticleSystem* ps = particleSystem.Get()) ps->Stop(eng::ParticleStopBehavior::StopEmittingAndClear);
+    if (eng::GameObject* go = gameObject()) go->SetActive(false);
+}
+
+bool ParticleEmitter::IsPlaying() const {
+    const eng::ParticleSystem* ps = particleSystem.Get();
+    return ps && ps->IsPlaying();
+}
+
+}  // namespace Vantrel::GameEngine

@@ -1,0 +1,78 @@
+#include "foundation/PoolingManager.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/log/log.h"
+
+namespace Vantrel::GameEngine {
+
+void PoolingManager::Awake() { manager_ = this; }
+
+ManagedGameObject* PoolingManager::Create(const eng::TemplatePtr& prefab, eng::Vector3 position,
+                                          eng::Quaternion rotation) {
+    PoolingManager* m = Manager();
+    if (!m) {
+        eng::Log::Error("PoolingManager: no pooling manager in the scene");
+        return nullptr;
+    }
+    return m->CreateFromPool(prefab, position, rotation);
+}
+
+ManagedGameObject* PoolingManager::CreateFromPool(const eng::TemplatePtr& prefab, eng::Vector3 position,
+                                                  eng::Quaternion rotation) {
+    if (!prefab) return nullptr;
+    ManagedObjectPool& pool = m_ManagedObjectPools[prefab];
+    ManagedGameObject* record = nullptr;
+    for (auto& r : pool.Objects)
+        // a copy something else destroyed cannot be handed out again
+        if (!r->activeInScene() && r->gameObject()) {
+            record = r.get();
+            break;
+        }
+    if (!record) {
+        eng::GameObject* copy = eng::Instantiate(prefab);
+        if (!copy) return nullptr;
+        pool.Objects.push_back(std::make_unique<ManagedGameObject>(copy));
+        record = pool.Objects.back().get();
+        record->SetPrefab(prefab);
+        copy->transform().SetParent(&transform());
+    }
+    record->SetActiveInScene(true);
+    record->gameObject()->SetActive(true);
+    record->transform()->SetPosition(position);
+    record->transform()->SetRotation(rotation);
+    return record;
+}
+
+ManagedGameObject* PoolingManager::CreateRandom(const std::vector<eng::TemplatePtr>& prefabs) {
+    if (prefabs.empty()) return nullptr;
+    int i = eng::Random::Range(0, static_cast<int>(prefabs.size()));
+    return Create(prefabs[static_cast<size_t>(i)]);
+}
+
+void PoolingManager::Recycle(ManagedGameObject* managed) {
+    if (!managed) return;
+    managed->SetActiveInScene(false);
+    if (eng::GameObject* go = managed->gameObject()) go->SetActive(false);
+}
+
+void PoolingManager::Recycle(eng::GameObject* go) {
+    if (go) eng::Destroy(go);
+}
+
+void PoolingManager::_NUKE() {
+    if (PoolingManager* m = Manager()) m->_NUKEALL();
+}
+
+void PoolingManager::_NUKEALL() {
+    for (auto& [prefab, pool] : m_ManagedObjectPools)
+        for (auto& r : pool.Objects)
+            if (eng::GameObject* go = r->gameObject()) eng::Destroy(go);
+    m_ManagedObjectPools.clear();
+}
+
+void PoolingManager::_NUKEOBJECT(eng::GameObject* go) {
+    if (go) eng::Destroy(go);
+}
+
+}  // namespace Vantrel::GameEngine

@@ -1,0 +1,221 @@
+#include "foundation/SaveData.h"
+
+#include <cstdint>
+
+#include "foundation/AnalyticsLogger.h"
+#include "menus/MenuMain.h"
+#include "menus/MenuManager.h"
+#include "menus/MenuTopBar.h"
+#include "platform/log/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/text/format.h"
+
+namespace Vantrel::GameEngine {
+
+namespace {
+
+// The scrambler's constants. Stored data depends on them: never change them.
+// Every character that occurs in keys and numbers (blank to 'z') lands strictly inside the
+// clamp range after either shift, so for those characters the scramble loses nothing.
+constexpr int kEvenShift = 3;
+constexpr int kOddShift = 2;
+constexpr char32_t kLowest = U'!';
+constexpr char32_t kHighest = U'~';
+
+// Next code point of UTF-8 text; a malformed byte stands for itself (it clamps either way).
+char32_t NextCodePoint(std::string_view s, size_t& i) {
+    auto b = static_cast<unsigned char>(s[i]);
+    size_t extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    if (extra == 0 || i + extra >= s.size()) {
+        ++i;
+        return b;
+    }
+    char32_t cp = b & (0x3F >> extra);
+    for (size_t k = 1; k <= extra; ++k) {
+        auto c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return b;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+std::string Decimal(long long v) { return eng::Format("{0}", v); }
+
+bool HaveRouter() { return static_cast<bool>(MenuManager::instance); }
+
+struct CachedLevel {
+    const char* key;
+    int value = 0;
+    bool loaded = false;
+
+    int Get() {
+        if (!loaded) {
+            value = eng::Prefs::GetInt(key, 0);
+            loaded = true;
+        }
+        return value;
+    }
+    void Set(int v) {
+        eng::Prefs::SetInt(key, v);
+        value = v;
+        loaded = true;
+    }
+};
+
+CachedLevel g_doubleJump{"DoubleJump"};
+CachedLevel g_doubleScore{"DoubleScore"};
+CachedLevel g_coinBoost{"CoinBoost"};
+CachedLevel g_magnet{"Magnet"};
+
+}  // namespace
+
+// ------------------------------------------------------------------ plain values
+
+int SaveData::Coins() { return eng::Prefs::GetInt("Coins", 0); }
+
+void SaveData::SetCoins(int value) {
+    long long change = static_cast<long long>(value) - Coins();
+    AnalyticsLogger::LogCurrencyEvent("Coins_Applied", Decimal(change));
+    eng::Log::Info("Coins Applied = " + Decimal(change));
+    eng::Prefs::SetInt("Coins", value);
+    if (HaveRouter())
+        if (auto* bar = MenuManager::MenuTopBar.Get()) bar->UpdateCoins();
+}
+
+int SaveData::CoinsThisWeek() { return eng::Prefs::GetInt("CoinsThisWeek", 0); }
+void SaveData::SetCoinsThisWeek(int value) { eng::Prefs::SetInt("CoinsThisWeek", value); }
+
+int SaveData::Shield() { return eng::Prefs::GetInt("Helmet", 0); }
+
+void SaveData::SetShield(int value) {
+    eng::Prefs::SetInt("Helmet", value);
+    if (HaveRouter())
+        if (auto* menu = MenuManager::MenuMain.Get()) menu->shieldText = Decimal(value);
+}
+
+int SaveData::SuperBoost() { return eng::Prefs::GetInt("SuperBoost", 0); }
+void SaveData::SetSuperBoost(int value) { eng::Prefs::SetInt("SuperBoost", value); }
+int SaveData::CurrentCharacter() { return eng::Prefs::GetInt("CurrentCharacter", 0); }
+void SaveData::SetCurrentCharacter(int value) { eng::Prefs::SetInt("CurrentCharacter", value); }
+int SaveData::FurthestDistance() { return eng::Prefs::GetInt("FurthestDistance", 0); }
+void SaveData::SetFurthestDistance(int value) { eng::Prefs::SetInt("FurthestDistance", value); }
+int SaveData::MostCoins() { return eng::Prefs::GetInt("MostCoins", 0); }
+void SaveData::SetMostCoins(int value) { eng::Prefs::SetInt("MostCoins", value); }
+int SaveData::TotalDistance() { return eng::Prefs::GetInt("TotalDistance", 0); }
+void SaveData::SetTotalDistance(int value) { eng::Prefs::SetInt("TotalDistance", value); }
+int SaveData::ScratchCardTotal() { return eng::Prefs::GetInt("ScratchCardTotal", 0); }
+void SaveData::SetScratchCardTotal(int value) { eng::Prefs::SetInt("ScratchCardTotal", value); }
+int SaveData::UnopenedBoxes() { return eng::Prefs::GetInt("UnopenedBoxes", 0); }
+void SaveData::SetUnopenedBoxes(int value) { eng::Prefs::SetInt("UnopenedBoxes", value); }
+
+// ------------------------------------------------------------------ guarded values
+
+int SaveData::Gems() { return GetIntSecure("GemValue", 5); }
+
+void SaveData::SetGems(int value) {
+    long long change = static_cast<long long>(value) - Gems();
+    AnalyticsLogger::LogCurrencyEvent("Gems_Applied", Decimal(change));
+    eng::Log::Info("Gems Applied = " + Decimal(change));
+    SetIntSecure("GemValue", value);
+    if (HaveRouter())
+        if (auto* bar = MenuManager::MenuTopBar.Get()) bar->ShowGems();
+}
+
+int SaveData::TotalRuns() { return GetIntSecure("TotalRuns", 0); }
+
+void SaveData::SetTotalRuns(int value) {
+    SetIntSecure("TotalRuns", value);
+    SaveAll();
+}
+
+int SaveData::CoinDoubler() { return GetIntSecure("dblCoins", 0); }
+
+// ------------------------------------------------------------------ upgrade levels
+
+int SaveData::DoubleJump() { return g_doubleJump.Get(); }
+void SaveData::SetDoubleJump(int value) { g_doubleJump.Set(value); }
+int SaveData::DoubleScore() { return g_doubleScore.Get(); }
+void SaveData::SetDoubleScore(int value) { g_doubleScore.Set(value); }
+int SaveData::CoinBoost() { return g_coinBoost.Get(); }
+void SaveData::SetCoinBoost(int value) { g_coinBoost.Set(value); }
+int SaveData::Magnet() { return g_magnet.Get(); }
+void SaveData::SetMagnet(int value) { g_magnet.Set(value); }
+
+void SaveData::ForgetCachedLevels() {
+    for (CachedLevel* c : {&g_doubleJump, &g_doubleScore, &g_coinBoost, &g_magnet}) {
+        c->loaded = false;
+        c->value = 0;
+    }
+}
+
+// ------------------------------------------------------------------ shopping list
+
+int SaveData::GetShoppingItemCurrent(int id) {
+    return eng::Prefs::GetInt(eng::Format("ShoppingItem{0}Current", id), -1);
+}
+void SaveData::SetShoppingItemCurrent(int id, int value) {
+    eng::Prefs::SetInt(eng::Format("ShoppingItem{0}Current", id), value);
+}
+int SaveData::GetShoppingItemTotal(int id) { return eng::Prefs::GetInt(eng::Format("ShoppingItem{0}Total", id), 10); }
+void SaveData::SetShoppingItemTotal(int id, int value) {
+    eng::Prefs::SetInt(eng::Format("ShoppingItem{0}Total", id), value);
+}
+
+// ------------------------------------------------------------------ mission tags
+
+void SaveData::SetShowingNewMissionTag(bool value) {
+    SetBoolSecure("ShowingNewMissionTag", value);
+    SaveAll();
+}
+
+void SaveData::SetShowingNewDailyMissionTag(bool value) {
+    SetBoolSecure("ShowingNewDailyMissionTag", value);
+    SaveAll();
+}
+
+// ------------------------------------------------------------------ tamper guard
+
+std::string SaveData::ScrambleStringFlip(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    for (size_t pos = 0; i < text.size(); ++pos) {
+        long long code = NextCodePoint(text, i);
+        code += (pos % 2 == 0) ? kEvenShift : kOddShift;
+        if (code < kLowest) code = kLowest;
+        if (code > kHighest) code = kHighest;
+        char c = static_cast<char>(code);
+        if (pos % 2 == 0)
+            out.push_back(c);
+        else
+            out.insert(out.begin(), c);
+    }
+    return out;
+}
+
+int SaveData::GetIntSecure(std::string_view key, int defaultValue) {
+    int n = eng::Prefs::GetInt(ScrambleStringFlip(key), 0);
+    std::string t = eng::Prefs::GetString(key, "");
+    return ScrambleStringFlip(Decimal(n)) == t ? n : defaultValue;
+}
+
+void SaveData::SetIntSecure(std::string_view key, int value) {
+    eng::Prefs::SetInt(ScrambleStringFlip(key), value);
+    eng::Prefs::SetString(key, ScrambleStringFlip(Decimal(value)));
+}
+
+bool SaveData::GetBoolSecure(std::string_view key, bool defaultValue) {
+    return eng::Prefs::GetInt(ScrambleStringFlip(key), defaultValue ? 1 : 0) == 1;
+}
+
+void SaveData::SetBoolSecure(std::string_view key, bool value) {
+    eng::Prefs::SetInt(ScrambleStringFlip(key), value ? 1 : 0);
+}
+
+void SaveData::SaveAll() { eng::Prefs::Save(); }
+
+}  // namespace Vantrel::GameEngine

@@ -1,0 +1,74 @@
+#include "foundation/TransitionFade.h"
+
+#include <exception>
+
+#include "foundation/ExtensionsLibrary.h"
+#include "foundation/TempData.h"
+#include "platform/log/log.h"
+
+namespace Vantrel::GameEngine {
+
+namespace {
+
+// The caller's change must not leave the run paused, whatever it does.
+void RunCallback(const std::function<void()>& callback, const std::string& who) {
+    if (!callback) return;
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        eng::Log::Error(who + ": transition callback failed: " + e.what());
+    } catch (...) {
+        eng::Log::Error(who + ": transition callback failed");
+    }
+}
+
+}  // namespace
+
+eng::Image* TransitionFade::Image() {
+    if (!lookedUp_) {
+        lookedUp_ = true;
+        image_ = GetComponent<eng::Image>();
+    }
+    return image_.Get();
+}
+
+void TransitionFade::Transition(float secondsBefore, float secondsAfter, std::function<void()> callback) {
+    if (!IsActiveAndEnabled()) {
+        // no routine can run here; the change itself must still happen
+        eng::Log::Warning(ToString() + ": fade object is inactive, changing without a fade");
+        RunCallback(callback, ToString());
+        return;
+    }
+    StartCoroutine(PerformTransition(secondsBefore, secondsAfter, std::move(callback)));
+}
+
+eng::Routine TransitionFade::PerformTransition(float secondsBefore, float secondsAfter,
+                                               std::function<void()> callback) {
+    TempData::IsPaused = true;
+    eng::Ref<eng::Image> image = Image();
+    if (!image && !warnedNoImage_) {
+        // a fade made on demand has no picture: keep the timing so the run still resumes
+        warnedNoImage_ = true;
+        eng::Log::Warning(ToString() + ": no image to fade, timing the transition without one");
+    }
+    eng::Color base = image ? image->color : eng::Color::Black();
+    eng::Color clear = ExtensionsLibrary::WithA(base, 0);
+    eng::Color cover = ExtensionsLibrary::WithA(base, 1);
+
+    float elapsed = 0;
+    while (elapsed < secondsBefore) {
+        elapsed += eng::Time::DeltaTime();
+        if (eng::Image* img = image.Get()) img->color = eng::Color::Lerp(clear, cover, elapsed / secondsBefore);
+        co_await eng::NextFrame();
+    }
+    RunCallback(callback, ToString());
+    TempData::IsPaused = false;
+    elapsed = 0;
+    while (elapsed < secondsAfter) {
+        elapsed += eng::Time::DeltaTime();
+        if (eng::Image* img = image.Get()) img->color = eng::Color::Lerp(cover, clear, elapsed / secondsAfter);
+        co_await eng::NextFrame();
+    }
+}
+
+}  // namespace Vantrel::GameEngine

@@ -1,0 +1,65 @@
+#pragma once
+// A particle effect kept as state: when it emits, how many particles are alive and how old.
+// Headless nothing is drawn; the windowed host can draw the live particles from this state.
+//
+// One cycle lasts `duration` seconds of game time. While emitting, the effect releases `burst`
+// particles at the start of each cycle and `rate` particles a second; each lives `lifetime`
+// seconds. A looping effect starts the next cycle at the end of one; a non-looping effect stops
+// emitting and counts as playing until its last particle has died. The effect advances only
+// while its object is active.
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace eng {
+
+enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
+
+class ParticleSystem : public Component {
+    ENG_CLASS("eng.ParticleSystem")
+
+    // Authoring values, set when the effect is laid out.
+    float duration = 1.0f;
+    bool looping = false;
+    float lifetime = 1.0f;
+    float rate = 10.0f;
+    int burst = 0;
+    int maxParticles = 1000;
+
+    // Starts emitting from where the effect stands; nothing happens while it already plays.
+    void Play();
+    // Back to time 0 with no particles and not playing, ready for Play.
+    void Rewind();
+    // StopEmitting: no new particles, the live ones finish their lifetime. StopEmittingAndClear:
+    // the live ones go at once too. Either way IsPlaying is false from now on.
+    void Stop(ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+    void Clear();
+
+    bool IsPlaying() const { return playing_; }
+    bool IsEmitting() const { return emitting_; }
+    // Particles are alive, whether or not the effect still emits.
+    bool IsAlive() const { return !births_.empty(); }
+    int ParticleCount() const { return static_cast<int>(births_.size()); }
+    // Time within the current cycle.
+    float Time() const { return static_cast<float>(time_); }
+    // Ages of the live particles, oldest first.
+    std::vector<float> ParticleAges() const;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Emit(int count);
+    void Advance(double dt);
+
+    bool playing_ = false;
+    bool emitting_ = false;
+    double time_ = 0;     // within the cycle
+    double age_ = 0;      // since Play or Rewind: particle ages are measured against it
+    double pending_ = 0;  // fractional particles owed by the rate
+    bool burstDue_ = false;
+    std::vector<double> births_;  // in order of birth, so the oldest die first
+};
+
+}  // namespace eng

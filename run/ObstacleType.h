@@ -1,0 +1,88 @@
+#pragma once
+// Which obstacle model an obstacle placement uses.
+#include "run/EnumNames.h"
+
+namespace Vantrel::GameEngine {
+
+enum class ObstacleType {
+    BARRICADE = 0,
+    BENCH = 1,
+    FLYING_BIRDS = 2,
+    HYDRANT = 3,
+    POND = 4,
+    POST_BOX = 5,
+    TELEPHONE_LINE = 6,
+    TRASH_CAN = 7,
+    TREE = 8,
+    TREE_BRANCH = 9,
+    TREE_BRANCH_FLIPPED = 10,
+    WOODEN_LOG = 11,
+    BUNTING = 12,
+    BIRD_NEST = 13,
+    RAMP = 14,
+    TUNNEL = 15,
+    HOOP = 16,
+    SIGN_DUCK = 17,
+    SLIDE = 18,
+    RAMP_BLUE_LONG = 19,
+    RAMP_BLUE_LONG_DOWN = 20,
+    RAMP_BLUE_LONG_PLATFORM = 21,
+    RAMP_BLUE_LONG_UP = 22,
+    RAMP_BLUE_SMALL = 23,
+    RAMP_BLUE_SMALL_DOWN = 24,
+    RAMP_BLUE_SMALL_UP = 25,
+    RAMP_PINK_LONG = 26,
+    RAMP_PINK_LONG_DOWN = 27,
+    RAMP_PINK_LONG_PLATFORM = 28,
+    RAMP_PINK_LONG_UP = 29,
+    RAMP_PINK_SMALL = 30,
+    RAMP_PINK_SMALL_DOWN = 31,
+    RAMP_PINK_SMALL_UP = 32,
+    SPEED_LANE = 33,
+    SLOW_LANE = 34,
+    JUMP_PAD = 35,
+};
+
+inline constexpr EnumNames<ObstacleType, 36> kObstacleTypeNames{{{
+    {ObstacleType::BARRICADE, "BARRICADE"},
+    {ObstacleType::BENCH, "BENCH"},
+    {ObstacleType::FLYING_BIRDS, "FLYING_BIRDS"},
+    {ObstacleType::HYDRANT, "HYDRANT"},
+    {ObstacleType::POND, "POND"},
+    {ObstacleType::POST_BOX, "POST_BOX"},
+    {ObstacleType::TELEPHONE_LINE, "TELEPHONE_LINE"},
+    {ObstacleType::TRASH_CAN, "TRASH_CAN"},
+    {ObstacleType::TREE, "TREE"},
+    {ObstacleType::TREE_BRANCH, "TREE_BRANCH"},
+    {ObstacleType::TREE_BRANCH_FLIPPED, "TREE_BRANCH_FLIPPED"},
+    {ObstacleType::WOODEN_LOG, "WOODEN_LOG"},
+    {ObstacleType::BUNTING, "BUNTING"},
+    {ObstacleType::BIRD_NEST, "BIRD_NEST"},
+    {ObstacleType::RAMP, "RAMP"},
+    {ObstacleType::TUNNEL, "TUNNEL"},
+    {ObstacleType::HOOP, "HOOP"},
+    {ObstacleType::SIGN_DUCK, "SIGN_DUCK"},
+    {ObstacleType::SLIDE, "SLIDE"},
+    {ObstacleType::RAMP_BLUE_LONG, "RAMP_BLUE_LONG"},
+    {ObstacleType::RAMP_BLUE_LONG_DOWN, "RAMP_BLUE_LONG_DOWN"},
+    {ObstacleType::RAMP_BLUE_LONG_PLATFORM, "RAMP_BLUE_LONG_PLATFORM"},
+    {ObstacleType::RAMP_BLUE_LONG_UP, "RAMP_BLUE_LONG_UP"},
+    {ObstacleType::RAMP_BLUE_SMALL, "RAMP_BLUE_SMALL"},
+    {ObstacleType::RAMP_BLUE_SMALL_DOWN, "RAMP_BLUE_SMALL_DOWN"},
+    {ObstacleType::RAMP_BLUE_SMALL_UP, "RAMP_BLUE_SMALL_UP"},
+    {ObstacleType::RAMP_PINK_LONG, "RAMP_PINK_LONG"},
+    {ObstacleType::RAMP_PINK_LONG_DOWN, "RAMP_PINK_LONG_DOWN"},
+    {ObstacleType::RAMP_PINK_LONG_PLATFORM, "RAMP_PINK_LONG_PLATFORM"},
+    {ObstacleType::RAMP_PINK_LONG_UP, "RAMP_PINK_LONG_UP"},
+    {ObstacleType::RAMP_PINK_SMALL, "RAMP_PINK_SMALL"},
+    {ObstacleType::RAMP_PINK_SMALL_DOWN, "RAMP_PINK_SMALL_DOWN"},
+    {ObstacleType::RAMP_PINK_SMALL_UP, "RAMP_PINK_SMALL_UP"},
+    {ObstacleType::SPEED_LANE, "SPEED_LANE"},
+    {ObstacleType::SLOW_LANE, "SLOW_LANE"},
+    {ObstacleType::JUMP_PAD, "JUMP_PAD"},
+}}};
+
+constexpr std::string_view NameOf(ObstacleType v) { return kObstacleTypeNames.NameOf(v); }
+constexpr bool TryParseName(std::string_view name, ObstacleType& out) { return kObstacleTypeNames.TryParse(name, out); }
+
+}  // namespace Vantrel::GameEngine
