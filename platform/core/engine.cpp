@@ -362,6 +362,21 @@ void Engine::RunQuit() {
 
 // ------------------------------------------------------------------ the frame
 
+void Engine::RunPhase(void (Component::*callback)()) {
+    if (orderDirty_) RebuildOrder();
+    for (size_t i = 0; i < order_.size(); ++i) {
+        Component* c = order_[i];
+        if (c->started_ && !c->destroying_ && c->IsActiveAndEnabled()) (c->*callback)();
+        if (orderDirty_) {
+            // the hierarchy changed under us: carry on from the same component in a fresh order
+            RebuildOrder();
+            auto it = std::find(order_.begin(), order_.end(), c);
+            if (it == order_.end()) break;
+            i = static_cast<size_t>(it - order_.begin());
+        }
+    }
+}
+
 void Engine::Step(double frameSeconds) {
     if (quitting_) return;
     scenes_.EnsureScenes();
@@ -378,54 +393,16 @@ void Engine::Step(double frameSeconds) {
     // 4. starts
     RunStarts();
     // 5. updates
-    if (orderDirty_) RebuildOrder();
-    for (size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
-        if (c->started_ && !c->destroying_ && c->IsActiveAndEnabled()) c->Update();
-        if (orderDirty_) {
-            // the hierarchy changed under us: carry on with the same position in a fresh order
-            Component* cur = c;
-            RebuildOrder();
-            auto it = std::find(order_.begin(), order_.end(), cur);
-            if (it == order_.end()) break;
-            i = static_cast<size_t>(it - order_.begin());
-        }
-    }
+    RunPhase(&Component::Update);
     // 6. routines
     routines_.Tick();
     // 7. late updates
-    if (orderDirty_) RebuildOrder();
-    for (size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
-        if (c->started_ && !c->destroying_ && c->IsActiveAndEnabled()) c->LateUpdate();
-        if (orderDirty_) {
-            Component* cur = c;
-            RebuildOrder();
-            auto it = std::find(order_.begin(), order_.end(), cur);
-            if (it == order_.end()) break;
-            i = static_cast<size_t>(it - order_.begin());
-        }
-    }
+    RunPhase(&Component::LateUpdate);
     // 8. GUI
-    if (orderDirty_) RebuildOrder();
-    for (size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
-        if (c->started_ && !c->destroying_ && c->IsActiveAndEnabled()) c->OnGUI();
-        if (orderDirty_) {
-            Component* cur = c;
-            RebuildOrder();
-            auto it = std::find(order_.begin(), order_.end(), cur);
-            if (it == order_.end()) break;
-            i = static_cast<size_t>(it - order_.begin());
-        }
-    }
+    RunPhase(&Component::OnGUI);
     // 9. render
     if (onRender) onRender();
-    if (orderDirty_) RebuildOrder();
-    for (size_t i = 0; i < order_.size() && !orderDirty_; ++i) {
-        Component* c = order_[i];
-        if (c->started_ && !c->destroying_ && c->IsActiveAndEnabled()) c->OnPostRender();
-    }
+    RunPhase(&Component::OnPostRender);
     // 10. end of frame
     routines_.TickEndOfFrame();
     // 11. destroys and scene switches

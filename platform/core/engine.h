@@ -115,6 +115,8 @@ private:
         for (size_t i = 0; i < ch.size(); ++i) VisitTree(ch[i]->gameObject(), fn);
     }
     void RebuildOrder();
+    // Calls one callback on every started, active and enabled component in update order.
+    void RunPhase(void (Component::*callback)());
     void RunStarts();
     void ProcessDestroys();
     void DestroyNow(GameObject* go);

@@ -22,15 +22,15 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct ColliderSpec {
+struct ColliderDesc {
     Vector3 center, size;
     bool enabled = true;
 };
-struct ComponentSpec {
+struct ComponentDesc {
     std::string type;
     Json fields;
 };
-struct NodeSpec {
+struct NodeDesc {
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -38,9 +38,9 @@ struct NodeSpec {
     Vector3 position, rotation, scale{1, 1, 1};
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
-    std::optional<ColliderSpec> collider;
-    std::vector<ComponentSpec> components;
-    std::vector<NodeSpec> children;
+    std::optional<ColliderDesc> collider;
+    std::vector<ComponentDesc> components;
+    std::vector<NodeDesc> children;
 };
 
 struct State {
@@ -164,9 +164,9 @@ Json Expand(const Json& node, int depth = 0) {
     return out;
 }
 
-NodeSpec Compile(const Json& raw, const std::string& defaultName) {
+NodeDesc Compile(const Json& raw, const std::string& defaultName) {
     Json node = Expand(raw);
-    NodeSpec n;
+    NodeDesc n;
     n.name = node.value("name", defaultName);
     if (auto it = node.find("tag"); it != node.end()) {
         if (!it->is_string()) Fail("\"tag\" is not text");
@@ -201,10 +201,10 @@ NodeSpec Compile(const Json& raw, const std::string& defaultName) {
         if (it->is_boolean()) {
             if (it->get<bool>()) {
                 if (!box) Fail("\"collider\": true needs a \"box\" to copy");
-                n.collider = ColliderSpec{box->first, box->second, true};
+                n.collider = ColliderDesc{box->first, box->second, true};
             }
         } else if (it->is_object()) {
-            n.collider = ColliderSpec{ReadVec3(*it, "center", {}), ReadVec3(*it, "size", {1, 1, 1}),
+            n.collider = ColliderDesc{ReadVec3(*it, "center", {}), ReadVec3(*it, "size", {1, 1, 1}),
                                       it->value("enabled", true)};
         } else {
             Fail("\"collider\" is neither true nor an object");
@@ -246,7 +246,7 @@ void AddAnimation(GameObject& go, const Json& f) {
                                            ReadWrap(c.value("wrap", Json("Once")))));
 }
 
-void AddComponentOf(GameObject& go, const ComponentSpec& c, const std::string& path) {
+void AddComponentOf(GameObject& go, const ComponentDesc& c, const std::string& path) {
     auto& s = S();
     if (auto it = s.factories.find(c.type); it != s.factories.end()) {
         it->second(go, c.fields);
@@ -261,7 +261,7 @@ void AddComponentOf(GameObject& go, const ComponentSpec& c, const std::string& p
                      " and any other model that names it");
 }
 
-GameObject* Build(const NodeSpec& n, Transform* parent, const std::string& path) {
+GameObject* Build(const NodeDesc& n, Transform* parent, const std::string& path) {
     GameObject* go = CreateGameObject(n.name, parent);
     go->SetTag(n.tag);
     go->SetLayer(n.layer);
@@ -277,8 +277,8 @@ GameObject* Build(const NodeSpec& n, Transform* parent, const std::string& path)
         auto* c = go->AddComponent<BoxCollider>(n.collider->center, n.collider->size);
         if (!n.collider->enabled) c->SetEnabled(false);
     }
-    for (const ComponentSpec& c : n.components) AddComponentOf(*go, c, path);
-    for (const NodeSpec& ch : n.children) Build(ch, &t, path);
+    for (const ComponentDesc& c : n.components) AddComponentOf(*go, c, path);
+    for (const NodeDesc& ch : n.children) Build(ch, &t, path);
     if (!n.active) go->SetActive(false);
     return go;
 }
@@ -316,9 +316,9 @@ int ReadModels(const Json& doc, std::string_view source) {
     int count = 0;
     for (auto& [path, node] : it->items()) {
         try {
-            auto spec = std::make_shared<const NodeSpec>(Compile(node, LastPart(path)));
+            auto desc = std::make_shared<const NodeDesc>(Compile(node, LastPart(path)));
             std::string id = path;
-            TemplatePtr t = MakeTemplate(id, [spec, id]() { return Build(*spec, nullptr, id); });
+            TemplatePtr t = MakeTemplate(id, [desc, id]() { return Build(*desc, nullptr, id); });
             S().models[id] = t;
             Templates::Register(t);
             ++count;

@@ -9,26 +9,12 @@
 
 #include "platform/host/host_script.h"
 #include "support/engine_fixture.h"
+#include "support/run_game.h"
 
 namespace {
 
-struct RunResult {
-    int code;
-    std::string output;
-};
-
-RunResult RunGame(const std::string& args) {
-    std::string cmd = std::string(LR_BIN_DIR) + "/lanerunner " + args + " 2>&1";
-    RunResult r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using testsupport::RunGame;
+using testsupport::RunResult;
 
 void WriteFile(const std::filesystem::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
