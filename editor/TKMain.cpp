@@ -108,6 +108,11 @@ void TKMain::ParseTile(const Node& node) {
 }
 
 void TKMain::ParseSegment(const std::string& name, const Node& node) {
+    if (!node.is_object()) {
+        eng::Log::Error("TKMain.ParseSegment: a segment record is not a JSON object" +
+                        (name.empty() ? std::string() : ": " + name));
+        return;
+    }
     auto segment = std::make_shared<TKSegmentInstance>();
     segment->SetName(name.empty() ? Json::Text(node, "Name") : name);
     // one guarded step: a location that is not a spawn location ends it

@@ -17,12 +17,10 @@ void AttachmentManager::ResolvePending() {
         AttachmentItem item;
         item.attachmentType = type;
         for (auto& path : paths) {
-            eng::Transform* t = transform().Find(path);
+            eng::Transform* t = path.empty() ? nullptr : transform().Find(path);
             Attachment* part = t ? t->gameObject()->GetComponent<Attachment>() : nullptr;
-            if (!part) {
-                eng::Log::Error(eng::Format("{0}: no attachment part at '{1}'.", ToString(), path));
-                continue;
-            }
+            // a missing part keeps its slot: the versions after it must keep their numbers
+            if (!part) eng::Log::Error(eng::Format("{0}: no attachment part at '{1}'.", ToString(), path));
             item.attachmentVersions.emplace_back(part);
         }
         attachments.push_back(std::move(item));
@@ -72,7 +70,9 @@ bool AttachmentManager::HasVersion(AttachmentType type, int version) {
     for (auto& item : attachments) {
         if (item.attachmentType != type) continue;
         any = true;
-        if (version < 1 || version > static_cast<int>(item.attachmentVersions.size())) return false;
+        if (version < 1 || version > static_cast<int>(item.attachmentVersions.size()) ||
+            !item.attachmentVersions[static_cast<size_t>(version - 1)])
+            return false;
     }
     return any;
 }

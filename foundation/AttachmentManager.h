@@ -33,7 +33,8 @@ class AttachmentManager : public eng::Component {
     void ClearAttachmentsOfType(AttachmentType type);
     void ClearAllAttachments();
 
-    // Whether the model has items of the type and every one of them has that version.
+    // Whether the model has items of the type and every one of them carries a part for that
+    // version.
     bool HasVersion(AttachmentType type, int version);
 
     // An item whose parts are named by paths from this object ("Tails/Tail1"), found the first

@@ -45,8 +45,8 @@ void AddAttachmentManager(eng::GameObject& go, const Json& fields) {
             continue;
         }
         std::vector<std::string> paths;
-        for (auto& v : *versions)
-            if (v.is_string()) paths.push_back(v.get<std::string>());
+        // an entry that names no part keeps its place, so the versions after it keep their numbers
+        for (auto& v : *versions) paths.push_back(v.is_string() ? v.get<std::string>() : std::string());
         // the parts are built after the root's components, so they are looked up on first use
         m->AddPendingItem(*type, std::move(paths));
     }

@@ -47,8 +47,23 @@ public:
 
     static bool InstanceExists() { return instance.Get() != nullptr; }
 
-    // Set by the registered manager's quit step; per class.
-    static inline bool Quitting = false;
+    // Set by the registered manager's quit step; per class. It holds for the rest of that
+    // engine's run (after its shutdown too) and reads false again once a new engine starts, so a
+    // process that runs several engines one after another (the tests) starts each one clean.
+    class QuitFlag {
+    public:
+        operator bool() const { return set_ && run_ == eng::Engine::RunNumber(); }
+        QuitFlag& operator=(bool value) {
+            set_ = value;
+            run_ = eng::Engine::RunNumber();
+            return *this;
+        }
+
+    private:
+        bool set_ = false;
+        unsigned long long run_ = 0;
+    };
+    static inline QuitFlag Quitting;
 
     // Last dot-separated part of T's qualified name: the name a registered manager's object gets.
     static std::string_view ShortName() {

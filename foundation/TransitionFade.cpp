@@ -59,7 +59,8 @@ eng::Routine TransitionFade::PerformTransition(float secondsBefore, float second
     while (elapsed < secondsBefore) {
         elapsed += eng::Time::DeltaTime();
         if (eng::Image* img = image.Get()) img->color = eng::Color::Lerp(clear, cover, elapsed / secondsBefore);
-        co_await eng::NextFrame();
+        auto next = eng::NextFrame();
+        co_await next;
     }
     RunCallback(callback, ToString());
     TempData::IsPaused = false;
@@ -67,7 +68,8 @@ eng::Routine TransitionFade::PerformTransition(float secondsBefore, float second
     while (elapsed < secondsAfter) {
         elapsed += eng::Time::DeltaTime();
         if (eng::Image* img = image.Get()) img->color = eng::Color::Lerp(cover, clear, elapsed / secondsAfter);
-        co_await eng::NextFrame();
+        auto next = eng::NextFrame();
+        co_await next;
     }
 }
 

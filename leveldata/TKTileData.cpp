@@ -167,6 +167,12 @@ std::string TKTileData::ConstructJSONString() const {
 }
 
 std::shared_ptr<TKTileData> TKTileData::CreateFromJSONNode(const Json::Node& node, std::string* error) {
+    // A number, text or array is no tile at all: reading it leniently would make an empty,
+    // unnamed tile out of a broken file or store record.
+    if (!node.is_object()) {
+        if (error) *error = "a tile record is not a JSON object";
+        return nullptr;
+    }
     auto tile = std::make_shared<TKTileData>();
     tile->Name = Json::Text(node, "Name");
     if (!GE::TryParseName(Json::Text(node, "Type"), tile->m_Type)) {

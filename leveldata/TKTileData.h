@@ -58,8 +58,8 @@ public:
     // The tile object of the tiles file.
     std::string ConstructJSONString() const;
     // A clean record read from a tile object, children in file order. An obstacle that cannot
-    // be read is left out; a coin run or arc of the tile whose position is not a vector fails
-    // the whole tile: none, with the reason in *error.
+    // be read is left out; a coin run or arc of the tile whose position is not a vector, or a
+    // node that is not an object, fails the whole tile: none, with the reason in *error.
     static std::shared_ptr<TKTileData> CreateFromJSONNode(const TKUtility::JSONParsing::Node& node,
                                                           std::string* error = nullptr);
 

@@ -100,7 +100,9 @@ public:
     stCell& operator=(const stCell&) = delete;
 
     std::shared_ptr<const Tile> TileDefinition;  // none for a start cell
-    eng::Vector3 CellPosition;                   // the cell's centre; it spans 39.99 along z
+    // The cell's centre: it spans 19.995 either side along z, as the runner's progress through
+    // it, the tiles' own positions (-20 to +20) and the models' ground all count from there.
+    eng::Vector3 CellPosition;
     GameEngine::CellType CellType = GameEngine::CellType::StartTile;
     GameEngine::CellTheme CellTheme = GameEngine::CellTheme::NewYork;
     GameEngine::CellSubTheme CellSubTheme = GameEngine::CellSubTheme::Default;

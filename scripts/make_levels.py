@@ -224,8 +224,22 @@ def check_rows(name, obstacles):
         assert len(blocked & {L, C, R}) < 3, "tile %s: no way through at z %.1f" % (name, z)
 
 
+# Obstacles that stand on the track at coin height: a coin run must not lead into one.
+GROUNDED = BLOCKERS | {"BARRICADE", "BENCH", "HYDRANT", "WOODEN_LOG", "TRASH_CAN", "POND"}
+
+
+def check_coins(name, obstacles, coins):
+    """No coin of a run lies on a grounded obstacle or close beside it (a diagonal run passing
+    an obstacle's edge lures the runner into it); arcs are meant to go over them."""
+    for p in (p for c in coins for p in c.positions()):
+        for o in obstacles:
+            if o.kind in GROUNDED and abs(p[0] - o.end[0]) < 1.0 and abs(p[2] - o.end[2]) < 2.0:
+                raise AssertionError("tile %s: coin at %s runs into %s" % (name, vec(p), o.kind))
+
+
 def tile(name, kind="Run", obstacles=(), coins=(), arcs=(), spots=()):
     check_rows(name, obstacles)
+    check_coins(name, obstacles, coins)
     TILES.append({
         "Name": name,
         "Type": kind,
@@ -241,6 +255,18 @@ def tile(name, kind="Run", obstacles=(), coins=(), arcs=(), spots=()):
 
 def row(kind, lanes, z, **kw):
     return [Obstacle(kind, x, z, **kw) for x in lanes]
+
+
+# The big ramps (RAMP and the long ones) climb 2 over their first 8 units and run on flat from
+# there; coins and arcs laid at ground height would sit inside them.
+def up_ramp(x, foot):
+    """Coins up a big ramp's slope, 0.5 above it."""
+    return [run(x, foot, rise=2.0)]
+
+
+def off_ramp(x, foot):
+    """A ramp jump's coins, starting from the top of a big ramp."""
+    return Arc(x, foot + 8, jump="RAMP", centred=False, y=2.5)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -291,26 +317,34 @@ tile("city_slow_lane", obstacles=row("SLOW_LANE", [R], -6) + row("BARRICADE", [L
 tile("city_jump_pad", obstacles=row("JUMP_PAD", [C], -8) + row("POST_BOX", [L, R], 6),
      coins=[run(C, -16)], arcs=[Arc(C, -2, jump="RAMP", lo=6, hi=10)])
 tile("city_ramp", obstacles=row("RAMP", [C], -4) + row("POST_BOX", [L, R], 0),
-     coins=[run(C, -16)], arcs=[Arc(C, 2, jump="RAMP")], spots=[Spot(C, 14, "MysteryBox")])
+     coins=[run(C, -16)] + up_ramp(C, -4), arcs=[off_ramp(C, -4)], spots=[Spot(C, 14, "MysteryBox")])
 tile("city_crossing_hard",
      obstacles=row("BARRICADE", [L, C], -12) + row("SIGN_DUCK", [R, C], 2) + row("POST_BOX", [L], 14),
      coins=[run(R, -16), run(L, 0)], arcs=[Arc(C, -12, lo=4, hi=8)])
 tile("city_slalom", obstacles=row("POST_BOX", [L], -12) + row("POST_BOX", [R], 2) + row("TRASH_CAN", [C], 16),
-     coins=[run(R, -14, to_x=L, length=6), run(L, 4, to_x=C, length=4)])
+     coins=[run(R, -14, to_x=L, length=6), run(L, 4, length=4)])
 
 # City2: the busier side of town, with ramps and the tunnel
 tile("city2_ramp_blue", obstacles=row("RAMP_BLUE_SMALL", [C], -6) + row("BARRICADE", [L, R], 4),
      coins=[run(C, -16)], arcs=[Arc(C, 0, jump="RAMP")], spots=[Spot(C, 14, "Random")])
 tile("city2_ramp_pink", obstacles=row("RAMP_PINK_LONG", [R], -4) + row("POST_BOX", [C], 6),
-     coins=[run(R, -16), run(L, -4, extra=2, length=6)], arcs=[Arc(R, 4, jump="RAMP")])
+     coins=[run(R, -16), run(L, -4, extra=2, length=6)] + up_ramp(R, -4), arcs=[off_ramp(R, -4)])
+
+
+def over_platform(x):
+    """Coins 0.5 above a built-up ramp laid from z -12 (up -12..-4, top -4..4, down 4..12): a
+    runner on a raised surface does not take coins below its feet."""
+    return [run(x, -12, rise=2.0), run(x, -2, y=2.5, length=-2), run(x, 6, y=2.0, rise=-1.5, length=-2)]
+
+
 tile("city2_platform_blue",
      obstacles=[Obstacle("RAMP_BLUE_LONG_UP", C, -12), Obstacle("RAMP_BLUE_LONG_PLATFORM", C, -4),
                 Obstacle("RAMP_BLUE_LONG_DOWN", C, 4)] + row("TRASH_CAN", [L, R], -4),
-     coins=[run(C, -10, y=1.5, extra=4, length=12)], spots=[Spot(C, 14, "MysteryBox")])
+     coins=over_platform(C), spots=[Spot(C, 14, "MysteryBox")])
 tile("city2_platform_pink",
      obstacles=[Obstacle("RAMP_PINK_LONG_UP", L, -12), Obstacle("RAMP_PINK_LONG_PLATFORM", L, -4),
                 Obstacle("RAMP_PINK_LONG_DOWN", L, 4)] + row("SIGN_DUCK", [C], 0),
-     coins=[run(L, -10, y=1.5, extra=4, length=12), run(R, -8)])
+     coins=over_platform(L) + [run(R, -8)])
 tile("city2_ramp_pink_small", obstacles=row("RAMP_PINK_SMALL", [L], -8) + row("HYDRANT", [C, R], -2),
      coins=[run(L, -16)], arcs=[Arc(L, -2, jump="RAMP")])
 tile("city2_small_steps",
@@ -318,14 +352,14 @@ tile("city2_small_steps",
                 Obstacle("RAMP_PINK_SMALL_UP", L, 6), Obstacle("RAMP_PINK_SMALL_DOWN", L, 14)],
      coins=[run(R, -12, y=1.0), run(L, 4, y=1.0), run(C, -6)])
 tile("city2_ramp_blue_long", obstacles=row("RAMP_BLUE_LONG", [L], -4) + row("TELEPHONE_LINE", [C, R], 8),
-     coins=[run(L, -16), run(C, -2, y=0.3)], arcs=[Arc(L, 4, jump="RAMP")])
+     coins=[run(L, -16), run(C, -2, y=0.3)] + up_ramp(L, -4), arcs=[off_ramp(L, -4)])
 tile("city2_tunnel", obstacles=row("TUNNEL", [C], 0) + row("POST_BOX", [L, R], 0),
      coins=[run(C, -6, y=0.3, extra=2, length=6)], spots=[Spot(C, 14, "Random")])
 tile("city2_gauntlet",
      obstacles=row("TRASH_CAN", [L, R], -14) + row("BUNTING", [L, C, R], 0) + row("POST_BOX", [C, R], 14),
      coins=[run(C, -16), run(L, 6)], arcs=[Arc(C, -14, lo=4, hi=8)])
 tile("city2_zigzag_walls", obstacles=row("POST_BOX", [L, C], -12) + row("POST_BOX", [C, R], 4),
-     coins=[run(R, -16, to_x=L, length=8, extra=2)], spots=[Spot(L, 14, "ScoreMultiplier")])
+     coins=[run(R, -10, to_x=L, length=4, extra=2)], spots=[Spot(L, 14, "ScoreMultiplier")])
 tile("city2_speed_run", obstacles=row("SPEED_LANE", [L], -14) + row("BARRICADE", [C, R], -2) + row("SIGN_DUCK", [L], 12),
      coins=[run(L, -10, extra=4, length=10)], arcs=[Arc(C, -2)])
 
@@ -382,9 +416,9 @@ tile("park2_forest", obstacles=row("TREE", [L, C], -12) + row("TREE", [C, R], 2)
 tile("park2_branches", obstacles=row("TREE_BRANCH", [L, C, R], -8) + row("TREE_BRANCH_FLIPPED", [L, C, R], 8),
      coins=[run(C, -10, y=0.3), run(C, 6, y=0.3)], spots=[Spot(R, 16, "Magnet")])
 tile("park2_ramp", obstacles=row("RAMP", [R], -10) + row("WOODEN_LOG", [L, C], -2),
-     coins=[run(R, -18)], arcs=[Arc(R, -4, jump="RAMP")], spots=[Spot(R, 12, "MysteryBox")])
+     coins=[run(R, -18, length=-2)] + up_ramp(R, -10), arcs=[off_ramp(R, -10)], spots=[Spot(R, 12, "MysteryBox")])
 tile("park2_slide_tunnel", obstacles=row("SLIDE", [C], -10) + row("TUNNEL", [R], 6) + row("TREE", [L, C], 6),
-     coins=[run(C, -6, extra=2, length=4), run(R, 2, y=0.3)])
+     coins=[run(C, -6, to_x=R, length=-2), run(R, 2, y=0.3)])
 tile("park2_hoops", obstacles=row("HOOP", [L], -12) + row("HOOP", [R], 6) + row("BENCH", [C], -2),
      arcs=[Arc(L, -12, jump="SPRING", centred=False), Arc(R, 6, jump="SPRING", centred=False)],
      coins=[run(C, -16)])

@@ -12,6 +12,7 @@
 
 #include "app/headless_host.h"
 #include "app/window/gl_renderer.h"
+#include "app/window/sdl_audio.h"
 #include "platform/core/engine.h"
 #include "platform/host/host_script.h"
 #include "platform/input/input.h"
@@ -96,6 +97,8 @@ int RunWindowed(const HostOptions& o) {
         return 2;
     }
     eng::Engine& engine = eng::Engine::Get();
+    // the scene loads with the first frame, so its sounds already find the device
+    std::shared_ptr<SdlAudioOutput> audio = OpenAudio();
     auto renderer = std::make_unique<GlRenderer>();
     engine.onRender = [&renderer, &o] { renderer->Render(o.width, o.height); };
     SDL_StartTextInput();
@@ -175,6 +178,7 @@ int RunWindowed(const HostOptions& o) {
     }
     engine.onRender = nullptr;
     int code = Finish(o, 0);
+    CloseAudio(audio);
     renderer.reset();
     SDL_StopTextInput();
     SDL_GL_DeleteContext(gl);

@@ -18,6 +18,7 @@ Engine* g_engine = nullptr;
 void Engine::Init(EngineConfig config) {
     if (g_engine) Shutdown();
     g_engine = new Engine();
+    ++runNumber_;
     Engine& e = *g_engine;
     if (config.resourcesDir.empty()) config.resourcesDir = LR_RESOURCES_DIR;
     e.config_ = std::move(config);

@@ -43,6 +43,9 @@ public:
     static void Shutdown();
     static bool Exists();
     static Engine& Get();
+    // Counts the engines started in this process (1 for the first). State that must last for
+    // one engine's run only compares it with the number it was set under.
+    static unsigned long long RunNumber() { return runNumber_; }
 
     // One frame of the given length in seconds.
     void Step(double frameSeconds);
@@ -144,6 +147,7 @@ private:
     std::vector<bool> focusEvents_;
     bool quitRequested_ = false;
     bool quitting_ = false;
+    static inline unsigned long long runNumber_ = 0;
 };
 
 // Game and real time as the frame loop sees it.

@@ -37,7 +37,7 @@ public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
     // Nearest hit along the ray within maxDistance; the direction need not be of unit length.
-    // Equally near hits go to the collider made first.
+    // Equally near hits go to the collider made first. On a miss `hit` is left as it was.
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                         LayerMask mask = LayerMask::All());
     static std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,

@@ -227,6 +227,28 @@ TEST_F(AttachmentTest, AChoiceOutsideTheCharacterOrTheModelFallsBackToTheDefault
     EXPECT_TRUE(LogContains("Pony (Vantrel.GameEngine.AttachmentManager): the Mane has no version 3 (it has 2)"));
 }
 
+TEST_F(AttachmentTest, AModelPartThatIsMissingKeepsTheNumbersOfTheVersionsAfterIt) {
+    // a model file naming three tails whose second is not on the model
+    auto* root = eng::CreateGameObject("Pony");
+    auto* parts = root->AddComponent<AttachmentManager>();
+    std::vector<eng::GameObject*> tails;
+    for (const char* name : {"Tail1", "Tail3"}) {
+        tails.push_back(eng::CreateGameObject(name, &root->transform()));
+        tails.back()->AddComponent<Attachment>()->attachmentType = AttachmentType::Tail;
+    }
+    parts->AddPendingItem(AttachmentType::Tail, {"Tail1", "Tail2", "Tail3"});
+
+    manager->SetCurrentAttachment(AttachmentType::Tail, 2);  // Curly, version 3
+    manager->ApplyAttachments(pony, parts, false);
+    EXPECT_EQ(Model::Shown(tails), "01");
+    EXPECT_TRUE(LogContains("Pony (Vantrel.GameEngine.AttachmentManager): no attachment part at 'Tail2'."));
+
+    manager->SetCurrentAttachment(AttachmentType::Tail, 1);  // Long, version 2: not on the model
+    manager->ApplyAttachments(pony, parts, false);
+    EXPECT_EQ(Model::Shown(tails), "10");
+    EXPECT_TRUE(LogContains("Pony has no Tail version 2 for Long; showing the default."));
+}
+
 TEST_F(AttachmentTest, PackagedModelsAreDressedFromTheirFiles) {
     auto glimmerhoof = GameProfile::Load("Profiles/Glimmerhoof");
     ASSERT_TRUE(glimmerhoof);

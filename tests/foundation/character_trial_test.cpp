@@ -85,6 +85,7 @@ TEST_F(CharacterTest, ATrialStartsItsCooldownInUtcAndShowsWhatIsLeft) {
 
 TEST_F(CharacterTest, TrialTimesCrossTheEndOfTheYearInUtc) {
     clock->SetUtcNow(eng::DateTime(2026, 12, 31, 23, 30, 0, eng::DateTimeKind::Utc));
+    clock->SetLocalOffsetMinutes(-300);  // the local clock is still in the old year: it plays no part
     Character& saffron = Get(2);
     saffron.trialCooldown = 1;
     saffron.SetCanTrial(false);

@@ -17,7 +17,6 @@ class FadeTest : public testsupport::FoundationTest {
 protected:
     void SetUp() override {
         FoundationTest::SetUp();
-        TransitionFade::Quitting = false;
         Frames(1, kDt);  // the frame time a caller sees
     }
     TransitionFade* MakeFade(bool withImage) {

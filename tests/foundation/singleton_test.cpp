@@ -51,19 +51,9 @@ namespace {
 using Vantrel::GameEngine::Tests::OwnStepManager;
 using Vantrel::GameEngine::Tests::ProbeManager;
 
-class SingletonTest : public testsupport::FoundationTest {
-protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        ProbeManager::Quitting = false;
-        OwnStepManager::Quitting = false;
-    }
-    void TearDown() override {
-        FoundationTest::TearDown();
-        ProbeManager::Quitting = false;
-        OwnStepManager::Quitting = false;
-    }
-};
+// Every test ends with a shutdown that runs the managers' quit steps; each new engine must start
+// with the flags clear without any help from here.
+using SingletonTest = testsupport::FoundationTest;
 
 TEST_F(SingletonTest, InstanceMakesOneNamedManagerAndConstructsItOnce) {
     ProbeManager* m = ProbeManager::Instance();
@@ -127,6 +117,15 @@ TEST_F(SingletonTest, NothingIsFoundOrMadeAfterTheQuitStep) {
     eng::Engine::Shutdown();
     EXPECT_TRUE(Vantrel::GameEngine::Tests::g_asked);
     EXPECT_EQ(Vantrel::GameEngine::Tests::g_seen, nullptr);
+    EXPECT_TRUE(ProbeManager::Quitting);  // the engine is gone, the flag still holds
+    EXPECT_EQ(ProbeManager::Instance(), nullptr);
+
+    // the next engine in the same process starts with the flag clear
+    eng::Engine::Init();
+    EXPECT_FALSE(ProbeManager::Quitting);
+    ProbeManager* fresh = ProbeManager::Instance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->constructed, 1);
 }
 
 TEST_F(SingletonTest, AnOwnCreationStepReplacesTheBaseOne) {

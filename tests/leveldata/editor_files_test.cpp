@@ -121,6 +121,18 @@ TEST_F(EditorTest, ParseTileKeepsTheFirstOfAName) {
     EXPECT_TRUE(LogContains("TKMain.ParseTile: Tile \"B\""));
 }
 
+TEST_F(EditorTest, StoreRecordsThatAreNoObjectsAddNothing) {
+    // well-formed JSON, but no record: neither an unnamed tile nor an empty segment appears
+    for (const char* text : {"5", "[1,2]", "\"text\"", "null"}) {
+        main->OnTileLoad("t", text);
+        main->OnSegmentLoad("s", text);
+    }
+    EXPECT_TRUE(main->m_MasterTiles.empty());
+    EXPECT_TRUE(main->m_MasterSegments.empty());
+    EXPECT_TRUE(LogContains("TKMain.ParseTile: a tile record is not a JSON object"));
+    EXPECT_TRUE(LogContains("TKMain.ParseSegment: a segment record is not a JSON object: s"));
+}
+
 TEST_F(EditorTest, SaveWritesBothEnvelopesAndLoadReadsThemBack) {
     main->Save("test_empty", false);
     EXPECT_EQ(MWFile::ReadAllText("test_empty_segments.json"), R"({"Version":1,"Level":"default","Segments":[]})");

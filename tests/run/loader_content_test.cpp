@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <cmath>
@@ -15,6 +16,9 @@
 #include <string>
 
 #include "app/check_levels.h"
+#include "platform/core/template.h"
+#include "platform/physics/physics.h"
+#include "platform/render/model_catalogue.h"
 #include "run/Tile.h"
 #include "run/loader_fixture.h"
 
@@ -28,6 +32,25 @@ constexpr SegmentSpawnLoc kAreas[] = {SegmentSpawnLoc::City, SegmentSpawnLoc::Ci
                                       SegmentSpawnLoc::Park2};
 constexpr SegmentSpawnLoc kAreaChanges[] = {SegmentSpawnLoc::FromCity, SegmentSpawnLoc::FromCity2,
                                             SegmentSpawnLoc::FromPark, SegmentSpawnLoc::FromPark2};
+// Obstacles that stand on the track at coin height: to be jumped, or to be passed in another lane.
+const std::set<ObstacleType> kGrounded{ObstacleType::BARRICADE, ObstacleType::BENCH,    ObstacleType::HYDRANT,
+                                       ObstacleType::WOODEN_LOG, ObstacleType::TRASH_CAN, ObstacleType::POND,
+                                       ObstacleType::TREE,       ObstacleType::POST_BOX,  ObstacleType::BIRD_NEST};
+
+// BARRICADE -> Obstacles/Barricade: the obstacle model of a kind.
+std::string ModelPath(std::string_view member) {
+    std::string out = "Obstacles/";
+    bool up = true;
+    for (char ch : member) {
+        if (ch == '_') {
+            up = true;
+            continue;
+        }
+        out += up ? ch : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        up = false;
+    }
+    return out;
+}
 
 class PackagedLevelsTest : public LoaderTest {
 protected:
@@ -100,12 +123,45 @@ TEST_F(PackagedLevelsTest, TilesCarryEveryObstacleKindCoinsArcsAndSpots) {
         withSpots += tile->Powerups.empty() ? 0 : 1;
         for (const auto& p : tile->Powerups) EXPECT_LE(p.position.y, 0.75f) << name;
         for (const auto& c : tile->CoinLocations) EXPECT_LE(std::abs(c.x), 1.5f) << name;
+        // A coin run must not lead into something standing on the track (arcs go over them).
+        for (const auto& c : tile->CoinLocations)
+            for (const auto& o : tile->Obstacles)
+                if (kGrounded.count(o.Type) && !o.PositionNodes.empty()) {
+                    const eng::Vector3& at = o.PositionNodes.back();
+                    EXPECT_FALSE(std::abs(c.x - at.x) < 1.0f && std::abs(c.z - at.z) < 2.0f)
+                        << name << ": coin at " << c.x << "," << c.z << " runs into " << NameOf(o.Type);
+                }
     }
     EXPECT_EQ(kinds.size(), kObstacleTypeNames.size());
     EXPECT_EQ(jumps.size(), kCoinJumpTypeNames.size());
     EXPECT_TRUE(cells.count(CellType::Run) && cells.count(CellType::CrossRoad) && cells.count(CellType::AreaTransition));
     EXPECT_GE(withCoins * 10, tiles->dict.size() * 9);
     EXPECT_GE(withSpots * 3, tiles->dict.size());
+}
+
+// With each tile's obstacle models in place, no coin and no pickup spot lies inside anything
+// solid: a coin in an obstacle leads the runner into it, and one inside a raised surface is out of
+// reach (a runner on a raised surface does not take coins below its feet). Duck-under boxes and
+// pipes are meant to be passed through.
+TEST_F(PackagedLevelsTest, CoinsAndSpotsAreNotBuriedInTheObstacleModels) {
+    const eng::LayerMask solid = eng::LayerMask::AllExcept({eng::layers::Slidable});
+    const eng::Vector3 point = eng::Vector3::One() * 0.001f;
+    for (const auto& [name, tile] : tiles->dict) {
+        std::vector<eng::GameObject*> placed;
+        for (const auto& o : tile->Obstacles) {
+            eng::TemplatePtr model = eng::ModelCatalogue::Find(ModelPath(NameOf(o.Type)));
+            ASSERT_NE(model, nullptr) << NameOf(o.Type);
+            placed.push_back(eng::Instantiate(model, o.PositionNodes.back(), eng::Quaternion::Identity()));
+        }
+        for (const auto& c : tile->CoinLocations)
+            EXPECT_FALSE(eng::Physics::CheckBox(c, point, eng::Quaternion::Identity(), solid))
+                << name << ": coin at " << c.x << "," << c.y << "," << c.z;
+        for (const auto& p : tile->Powerups)
+            EXPECT_FALSE(eng::Physics::CheckBox(p.position, point, eng::Quaternion::Identity(), solid))
+                << name << ": spot at " << p.position.x << "," << p.position.y << "," << p.position.z;
+        for (eng::GameObject* g : placed) eng::Destroy(g);
+        Frames(1);
+    }
 }
 
 TEST_F(PackagedLevelsTest, FasterBandsBringMoreObstacles) {

@@ -89,6 +89,13 @@ TEST_F(TrackModels, ModelsKeepTheRulesTheRunnersProbesRelyOn) {
         } else {
             EXPECT_TRUE(cols.empty()) << "coins, pickups, clouds, the wall and the runner's parts must not meet rays";
         }
+        // pads and ground patches are met by standing on them: their tops stay clear of the
+        // forward and side probes, which run 0.1 above the feet
+        for (auto* c : cols)
+            for (const char* pad : {"Spring", "SpeedLane", "SlowLane", "JumpPad", "Water", "Slide"})
+                if (c->gameObject()->CompareTag(pad)) {
+                    EXPECT_LT(c->bounds().Max().y, 0.1f - 1e-3f) << c->gameObject()->Name();
+                }
         if (starts("Obstacles/SpeedLane") || starts("Obstacles/SlowLane") || starts("Obstacles/JumpPad")) {
             std::string word = path.substr(path.find('/') + 1);
             ASSERT_EQ(cols.size(), 1u);
@@ -146,6 +153,8 @@ TEST_F(TrackModels, ASmallTrackAnswersTheRunnersRays) {
     h = ray({-1.5f, 0.55f, 3}, Vector3::Down(), 1000, kGround);
     ASSERT_TRUE(h);
     EXPECT_TRUE(h->gameObject()->CompareTag("Spring"));
+    EXPECT_FALSE(ray({-0.75f, 0.1f, 3}, Vector3::Left(), 100, kSide))
+        << "changing lane onto the spring is not stopped by its side";
 
     float last = 0;  // the ramp starts from the ground
     for (float z = 10.5f; z < 18; z += 1.0f) {
