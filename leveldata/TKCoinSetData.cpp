@@ -171,6 +171,19 @@ std::string TKCoinSetData::ConstructEditorJSONString() const {
     return s;
 }
 
+void TKCoinSetData::AppendCoinLocations(std::string& s, const std::vector<std::shared_ptr<TKCoinSetData>>& runs) {
+    s += '[';
+    bool first = true;
+    for (const auto& run : runs) {
+        std::string coins = run->ConstructJSONString();
+        if (coins.empty()) continue;  // a run without coins adds no separator either
+        if (!first) s += ',';
+        s += coins;
+        first = false;
+    }
+    s += ']';
+}
+
 std::string TKCoinSetData::ConstructJSONString() {
     std::string s;
     for (const eng::Vector3& v : CoinPositions()) {

@@ -60,6 +60,8 @@ public:
     std::string ConstructEditorJSONString() const;
     // The run's positions as level vector texts separated by commas ("" without coins).
     std::string ConstructJSONString();
+    // Appends the "CoinLocations" array of a tile or obstacle: every run's positions in one list.
+    static void AppendCoinLocations(std::string& out, const std::vector<std::shared_ptr<TKCoinSetData>>& runs);
 
     void OnPositionChanged();
     void OnCurveChanged();

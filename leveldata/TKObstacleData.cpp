@@ -181,16 +181,9 @@ std::string TKObstacleData::ConstructJSONString() const {
     Json::AppendKeyValueJSONPair("type", std::string(GE::NameOf(m_Type)), s);
     s += ",\"locationNodes\":[" + Json::Vec3ToJSON(m_StartPosition) + "," + Json::Vec3ToJSON(m_EndPosition) + "]";
     s += ",\"rotationNodes\":[" + Json::Vec3ToJSON(m_StartRotation) + "," + Json::Vec3ToJSON(m_EndRotation) + "]";
-    s += ",\"CoinLocations\":[";
-    bool first = true;
-    for (const auto& run : CoinSetData) {
-        std::string coins = run->ConstructJSONString();
-        if (coins.empty()) continue;  // a run without coins adds no separator either
-        if (!first) s += ',';
-        s += coins;
-        first = false;
-    }
-    s += "],\"CoinSetData\":[";
+    s += ",\"CoinLocations\":";
+    TKCoinSetData::AppendCoinLocations(s, CoinSetData);
+    s += ",\"CoinSetData\":[";
     for (size_t i = 0; i < CoinSetData.size(); ++i) {
         if (i) s += ',';
         s += CoinSetData[i]->ConstructEditorJSONString();

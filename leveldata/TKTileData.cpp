@@ -147,16 +147,9 @@ std::string TKTileData::ConstructJSONString() const {
     AppendArray(s, Powerups, [](const TKPowerupData& p) { return p.ConstructJSONString(); });
     s += ",\"Obstacles\":";
     AppendArray(s, Obstacles, [](const TKObstacleData& o) { return o.ConstructJSONString(); });
-    s += ",\"CoinLocations\":[";
-    bool first = true;
-    for (const auto& run : CoinSetData) {
-        std::string coins = run->ConstructJSONString();
-        if (coins.empty()) continue;  // a run without coins adds no separator either
-        if (!first) s += ',';
-        s += coins;
-        first = false;
-    }
-    s += "],\"CoinSetData\":";
+    s += ",\"CoinLocations\":";
+    TKCoinSetData::AppendCoinLocations(s, CoinSetData);
+    s += ",\"CoinSetData\":";
     AppendArray(s, CoinSetData, [](const TKCoinSetData& c) { return c.ConstructEditorJSONString(); });
     s += ",\"CoinCurveData\":";
     AppendArray(s, CoinCurveData, [](const TKCoinCurveData& c) { return c.ConstructJSONString(); });

@@ -6,6 +6,7 @@
 #include "editor/TKMain.h"
 #include "foundation/studio/MWFile.h"
 #include "leveldata/TKUtility.h"
+#include "platform/log/log.h"
 #include "platform/resources/resources.h"
 #include "platform/text/parse.h"
 
@@ -113,6 +114,25 @@ const Node& EntryReader::ObjectAt(const Node& array, size_t index, std::string_v
         Reject(LevelLoadErrorKind::Malformed, std::string(key) + "[" + std::to_string(index) + "]",
                JSONParsing::NodeText(element), "not a JSON object");
     return element;
+}
+
+LevelLoadResult LoadThrough(std::string_view folder, std::string_view fileName, std::string_view testFile,
+                            std::string_view what,
+                            const std::function<LevelLoadResult(std::string_view, std::string_view)>& load) {
+    std::string source;
+    std::optional<std::string> text = ReadSource(folder, fileName, testFile, source);
+    LevelLoadResult result;
+    if (!text) {
+        LevelLoadError e;
+        e.Kind = LevelLoadErrorKind::MissingFile;
+        e.File = source;
+        e.Reason = "the " + std::string(what) + " file is missing";
+        result.Error = std::move(e);
+    } else {
+        result = load(*text, source);
+    }
+    if (!result) eng::Log::Error("Level file rejected: " + result.Error->ToString());
+    return result;
 }
 
 }  // namespace Vantrel::GameEngine::LevelFile

@@ -1,6 +1,7 @@
 #pragma once
 // What the two level loaders share: where a level text comes from, and strict reading of one
 // entry's members with a typed refusal that names the file, the entry and the key.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,12 @@ struct Rejection {
 // name of what was read, or of what was missing.
 std::optional<std::string> ReadSource(std::string_view folder, std::string_view fileName, std::string_view testFile,
                                       std::string& source);
+
+// Reads the level text as ReadSource does and hands it to `load`; a missing file is a
+// MissingFile error ("the <what> file is missing"). Every rejection is logged.
+LevelLoadResult LoadThrough(std::string_view folder, std::string_view fileName, std::string_view testFile,
+                            std::string_view what,
+                            const std::function<LevelLoadResult(std::string_view text, std::string_view source)>& load);
 
 // Parses a whole level text; refuses text that is not JSON or whose root is not an object.
 Node ParseRoot(std::string_view text, std::string_view source);

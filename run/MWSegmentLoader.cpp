@@ -70,20 +70,10 @@ LevelLoadResult MWSegmentLoader::Load(std::string_view fileName) {
         eng::Log::Warning("MWSegmentLoader: " + e.ToString());
         return {std::move(e)};
     }
-    std::string source;
-    std::optional<std::string> text = LevelFile::ReadSource(TileLoader::kFolder, fileName, kTestFile, source);
-    LevelLoadResult result;
-    if (!text) {
-        LevelLoadError e;
-        e.Kind = LevelLoadErrorKind::MissingFile;
-        e.File = source;
-        e.Reason = "the segments file is missing";
-        result.Error = std::move(e);
-    } else {
-        result = loader->LoadText(*text, source);
-    }
-    if (!result) eng::Log::Error("Level file rejected: " + result.Error->ToString());
-    return result;
+    return LevelFile::LoadThrough(TileLoader::kFolder, fileName, kTestFile, "segments",
+                                  [loader](std::string_view text, std::string_view source) {
+                                      return loader->LoadText(text, source);
+                                  });
 }
 
 LevelLoadResult MWSegmentLoader::LoadText(std::string_view text, std::string_view source) {

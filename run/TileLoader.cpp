@@ -26,20 +26,10 @@ LevelLoadResult TileLoader::Load(std::string_view fileName) {
         eng::Log::Warning("TileLoader: " + e.ToString());
         return {std::move(e)};
     }
-    std::string source;
-    std::optional<std::string> text = LevelFile::ReadSource(kFolder, fileName, kTestFile, source);
-    LevelLoadResult result;
-    if (!text) {
-        LevelLoadError e;
-        e.Kind = LevelLoadErrorKind::MissingFile;
-        e.File = source;
-        e.Reason = "the tiles file is missing";
-        result.Error = std::move(e);
-    } else {
-        result = loader->LoadText(*text, source);
-    }
-    if (!result) eng::Log::Error("Level file rejected: " + result.Error->ToString());
-    return result;
+    return LevelFile::LoadThrough(kFolder, fileName, kTestFile, "tiles",
+                                  [loader](std::string_view text, std::string_view source) {
+                                      return loader->LoadText(text, source);
+                                  });
 }
 
 std::optional<CellType> TileLoader::GetTileTypeFromName(std::string_view name) {
