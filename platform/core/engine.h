@@ -73,7 +73,6 @@ public:
         auto all = FindObjectsOfType<T>(includeInactive);
         return all.empty() ? nullptr : all.front();
     }
-    void ForEachObject(const std::function<void(GameObject*)>& fn) const { Visit(fn); }
     // Depth-first walk of every loaded object in scene order; allocates nothing.
     template <class F>
     void Visit(F&& fn) const {

@@ -27,8 +27,6 @@ std::map<std::string, ScriptCommand>& Commands() {
     return c;
 }
 
-bool ParseFloatArg(const std::string& s, float& out) { return TryParseFloat(s, out); }
-bool ParseIntArg(const std::string& s, int& out) { return TryParseInt(s, out); }
 
 std::string Join(const std::vector<std::string>& a, size_t from) {
     std::string s;
@@ -63,7 +61,7 @@ void RegisterBuiltins() {
 
     c["tap"] = [](const std::vector<std::string>& a, bool run) -> std::string {
         float x = g_screenW / 2, y = g_screenH / 2;
-        if (!a.empty() && (a.size() != 2 || !ParseFloatArg(a[0], x) || !ParseFloatArg(a[1], y)))
+        if (!a.empty() && (a.size() != 2 || !TryParseFloat(a[0], x) || !TryParseFloat(a[1], y)))
             return "tap takes X Y";
         if (run) {
             Input::FeedTouch(0, TouchPhase::Began, {x, y});
@@ -80,7 +78,7 @@ void RegisterBuiltins() {
         else if (a[0] == "down") dir = {0, -1};
         else return "unknown swipe direction '" + a[0] + "'";
         Vector2 start{g_screenW / 2, g_screenH / 2};
-        if (a.size() == 3 && (!ParseFloatArg(a[1], start.x) || !ParseFloatArg(a[2], start.y)))
+        if (a.size() == 3 && (!TryParseFloat(a[1], start.x) || !TryParseFloat(a[2], start.y)))
             return "swipe position must be numbers";
         if (run) QueueSwipe(dir.x, dir.y, start.x, start.y);
         return {};
@@ -89,8 +87,8 @@ void RegisterBuiltins() {
         TouchPhase p;
         int finger;
         float x, y;
-        if (a.size() != 4 || !ParsePhase(a[0], p) || !ParseIntArg(a[1], finger) || !ParseFloatArg(a[2], x) ||
-            !ParseFloatArg(a[3], y))
+        if (a.size() != 4 || !ParsePhase(a[0], p) || !TryParseInt(a[1], finger) || !TryParseFloat(a[2], x) ||
+            !TryParseFloat(a[3], y))
             return "touch takes began|moved|stationary|ended|canceled FINGER X Y";
         if (run) Input::FeedTouch(finger, p, {x, y});
         return {};
@@ -108,12 +106,12 @@ void RegisterBuiltins() {
     c["mouse"] = [](const std::vector<std::string>& a, bool run) -> std::string {
         float x, y;
         int b;
-        if (a.size() == 3 && a[0] == "move" && ParseFloatArg(a[1], x) && ParseFloatArg(a[2], y)) {
+        if (a.size() == 3 && a[0] == "move" && TryParseFloat(a[1], x) && TryParseFloat(a[2], y)) {
             if (run) Input::FeedMouseMove({x, y});
             return {};
         }
-        if (a.size() == 4 && (a[0] == "down" || a[0] == "up") && ParseIntArg(a[1], b) && b >= 0 && b <= 2 &&
-            ParseFloatArg(a[2], x) && ParseFloatArg(a[3], y)) {
+        if (a.size() == 4 && (a[0] == "down" || a[0] == "up") && TryParseInt(a[1], b) && b >= 0 && b <= 2 &&
+            TryParseFloat(a[2], x) && TryParseFloat(a[3], y)) {
             if (run) Input::FeedMouseButton(b, a[0] == "down", {x, y});
             return {};
         }
@@ -121,7 +119,7 @@ void RegisterBuiltins() {
     };
     c["wheel"] = [](const std::vector<std::string>& a, bool run) -> std::string {
         float d;
-        if (a.size() != 1 || !ParseFloatArg(a[0], d)) return "wheel takes DELTA";
+        if (a.size() != 1 || !TryParseFloat(a[0], d)) return "wheel takes DELTA";
         if (run) Input::FeedWheel(d);
         return {};
     };
@@ -225,7 +223,6 @@ std::vector<std::string> SplitScriptWords(const std::string& line, std::string& 
 bool HostScript::Parse(const std::string& text, std::string& error) {
     RegisterBuiltins();
     lines_.clear();
-    next_ = 0;
     g_deferred.clear();
     std::istringstream in(text);
     std::string raw;
@@ -249,11 +246,9 @@ bool HostScript::Parse(const std::string& text, std::string& error) {
         line.text = raw;
         const std::string& when = words[0];
         if (when[0] == '@') {
-            long long f = 0;
-            int fi = 0;
-            if (!TryParseInt(when.substr(1), fi) || fi < 1) return fail("frame must be @N with N >= 1");
-            f = fi;
-            line.frame = f;
+            int frame = 0;
+            if (!TryParseInt(when.substr(1), frame) || frame < 1) return fail("frame must be @N with N >= 1");
+            line.frame = frame;
         } else if (when.back() == 's') {
             double s;
             if (!TryParseDouble(when.substr(0, when.size() - 1), s) || s < 0)
@@ -292,7 +287,6 @@ void HostScript::RunDue(long long frame, double gameTime) {
         if (!due) continue;
         Commands()[l.command](l.args, true);
         l.done = true;
-        ++next_;
     }
 }
 

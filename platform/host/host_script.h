@@ -14,6 +14,7 @@
 //   @50 quit
 //
 // Later parts of the game register further commands (pressing a UI path, scripting services).
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -46,7 +47,9 @@ public:
 
     // Runs every line due before the frame numbered `frame` (1-based) that starts at `gameTime`.
     void RunDue(long long frame, double gameTime);
-    bool Finished() const { return next_ >= lines_.size(); }
+    bool Finished() const {
+        return std::all_of(lines_.begin(), lines_.end(), [](const ScriptLine& l) { return l.done; });
+    }
     const std::vector<ScriptLine>& Lines() const { return lines_; }
 
     // Screen size used for default positions (centre of the screen for swipes).
@@ -54,7 +57,6 @@ public:
 
 private:
     std::vector<ScriptLine> lines_;
-    size_t next_ = 0;
 };
 
 // A finger swipe from `start` in direction `dir` (unit axes), spread over the next frames the way

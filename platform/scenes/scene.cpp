@@ -35,20 +35,20 @@ void SceneManager::EnsureScenes() {
     if (!persistent_) persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", nextId_++);
 }
 
+bool SceneManager::Known(const std::string& name) const {
+    if (HasScene(name)) return true;
+    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
+    return false;
+}
+
 bool SceneManager::LoadScene(const std::string& name) {
-    if (!HasScene(name)) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
-        return false;
-    }
+    if (!Known(name)) return false;
     pendingLoad_ = name;
     return true;
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-    if (!HasScene(name)) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
-        return nullptr;
-    }
+    if (!Known(name)) return nullptr;
     auto op = std::make_shared<SceneLoadOperation>(name);
     loads_.emplace_back(op, 0);
     return op;

@@ -72,6 +72,8 @@ private:
     friend class Engine;
     void Reset();
     void EnsureScenes();
+    // True for a registered scene; logs the refusal otherwise.
+    bool Known(const std::string& name) const;
     // End-of-frame step: advances background loads and performs a pending switch.
     void ProcessEndOfFrame();
     void Activate(const std::string& name);

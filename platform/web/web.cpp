@@ -421,20 +421,26 @@ bool Web::IsWebUrl(std::string_view url) {
     return true;
 }
 
-std::string Web::EscapeFormComponent(std::string_view text) {
+namespace {
+// Percent-escapes everything outside the unreserved set (and the reserved set when asked);
+// forms write a blank as '+'.
+std::string Escape(std::string_view text, bool keepReserved, bool blankAsPlus) {
     std::string out;
     out.reserve(text.size());
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c))
+        if (IsUnreserved(c) || (keepReserved && IsReserved(c)))
             out += ch;
-        else if (c == ' ')
+        else if (blankAsPlus && c == ' ')
             out += '+';
         else
             AppendPercent(out, c);
     }
     return out;
 }
+}  // namespace
+
+std::string Web::EscapeFormComponent(std::string_view text) { return Escape(text, false, true); }
 
 std::string Web::EncodeForm(const FormFields& fields) {
     std::string out;
@@ -487,30 +493,8 @@ std::optional<FormFields> Web::DecodeForm(std::string_view body) {
     return fields;
 }
 
-std::string Web::EscapeUriString(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c) || IsReserved(c))
-            out += ch;
-        else
-            AppendPercent(out, c);
-    }
-    return out;
-}
+std::string Web::EscapeUriString(std::string_view text) { return Escape(text, true, false); }
 
-std::string Web::EscapeUriComponent(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c))
-            out += ch;
-        else
-            AppendPercent(out, c);
-    }
-    return out;
-}
+std::string Web::EscapeUriComponent(std::string_view text) { return Escape(text, false, false); }
 
 }  // namespace eng
