@@ -2,14 +2,15 @@
 
 #include "foundation/FoundationCommands.h"
 #include "platform/scenes/scene.h"
+#include "scenes/main_scene.h"
 
 namespace scenes {
 
 void RegisterAll(eng::SceneManager& manager) {
-    (void)manager;
+    manager.RegisterScene(kMainScene, BuildMainScene);
     Vantrel::GameEngine::RegisterFoundationCommands();
 }
 
-std::string FirstScene() { return {}; }
+std::string FirstScene() { return kMainScene; }
 
 }  // namespace scenes

@@ -1,0 +1,8 @@
+#include "platform/scenes/scene.h"
+#include "scenes/main_scene.h"
+
+namespace scenes {
+
+void BuildMainInterface(eng::Scene& scene) { (void)scene; }
+
+}  // namespace scenes
