@@ -1,6 +1,7 @@
 #include "scenes/registry.h"
 
 #include "foundation/FoundationCommands.h"
+#include "platform/gui/gui_commands.h"
 #include "platform/scenes/scene.h"
 #include "scenes/main_scene.h"
 
@@ -9,6 +10,7 @@ namespace scenes {
 void RegisterAll(eng::SceneManager& manager) {
     manager.RegisterScene(kMainScene, BuildMainScene);
     Vantrel::GameEngine::RegisterFoundationCommands();
+    eng::gui::RegisterGuiCommands();
 }
 
 std::string FirstScene() { return kMainScene; }

@@ -12,6 +12,7 @@
 
 #include "app/headless_host.h"
 #include "app/window/gl_renderer.h"
+#include "app/window/imgui_layer.h"
 #include "app/window/sdl_audio.h"
 #include "platform/core/engine.h"
 #include "platform/host/host_script.h"
@@ -100,7 +101,12 @@ int RunWindowed(const HostOptions& o) {
     // the scene loads with the first frame, so its sounds already find the device
     std::shared_ptr<SdlAudioOutput> audio = OpenAudio();
     auto renderer = std::make_unique<GlRenderer>();
-    engine.onRender = [&renderer, &o] { renderer->Render(o.width, o.height); };
+    // the editor's GUI is drawn over the scene and the canvas
+    auto imgui = std::make_unique<ImGuiLayer>(window, gl);
+    engine.onRender = [&renderer, &imgui, &o] {
+        renderer->Render(o.width, o.height);
+        imgui->Render();
+    };
     SDL_StartTextInput();
 
     const float h = static_cast<float>(o.height);
@@ -110,6 +116,7 @@ int RunWindowed(const HostOptions& o) {
     while (!engine.QuitRequested()) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
+            imgui->ProcessEvent(ev);
             switch (ev.type) {
                 case SDL_QUIT: engine.Quit(); break;
                 case SDL_WINDOWEVENT:
@@ -180,6 +187,7 @@ int RunWindowed(const HostOptions& o) {
     int code = Finish(o, 0);
     CloseAudio(audio);
     renderer.reset();
+    imgui.reset();
     SDL_StopTextInput();
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);

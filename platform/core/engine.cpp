@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/gui/gui.h"
+#include "platform/gui/scripted_gui.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
@@ -37,6 +39,7 @@ void Engine::Init(EngineConfig config) {
         Prefs::Open(e.config_.dataFolder / "prefs.db");
     }
     e.scenes_.Reset();
+    if (e.config_.headless) gui::InstallHeadlessGui();
 }
 
 void Engine::Shutdown() {
@@ -53,6 +56,7 @@ void Engine::Shutdown() {
     delete g_engine;
     g_engine = nullptr;
     Clock::SetCurrent(nullptr);
+    gui::RemoveHeadlessGui();
 }
 
 bool Engine::Exists() { return g_engine != nullptr; }
@@ -399,8 +403,10 @@ void Engine::Step(double frameSeconds) {
     routines_.Tick();
     // 7. late updates
     RunPhase(&Component::LateUpdate);
-    // 8. GUI
+    // 8. GUI, as one pass of the immediate-mode GUI when there is one
+    if (gui::Gui* g = gui::Current()) g->BeginPass();
     RunPhase(&Component::OnGUI);
+    if (gui::Gui* g = gui::Current()) g->EndPass();
     // 9. render
     if (onRender) onRender();
     RunPhase(&Component::OnPostRender);

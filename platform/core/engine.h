@@ -10,7 +10,7 @@
 //   5. Update, in scene order (active scene, then the persistent scene; roots in order, depth first)
 //   6. routines resume
 //   7. LateUpdate
-//   8. GUI pass (OnGUI)
+//   8. GUI pass (OnGUI), bracketed by the immediate-mode GUI's BeginPass and EndPass
 //   9. render (the host's callback; nothing when headless), then OnPostRender
 //  10. end-of-frame waits resume
 //  11. destroys take effect, background scene loads advance, a scene switch happens
