@@ -45,19 +45,24 @@ protected:
 class Counter : public Component {
     ENG_CLASS("Tests.Counter")
     std::map<std::string, int> calls;
+    std::map<std::string, int>* tally = nullptr;  // outlives the component
     std::function<void()> onUpdate, onLateUpdate;
 
 protected:
+    void Count(const char* phase) {
+        ++calls[phase];
+        if (tally) ++(*tally)[phase];
+    }
     void Update() override {
-        ++calls["Update"];
+        Count("Update");
         if (onUpdate) onUpdate();
     }
     void LateUpdate() override {
-        ++calls["LateUpdate"];
+        Count("LateUpdate");
         if (onLateUpdate) onLateUpdate();
     }
-    void OnGUI() override { ++calls["OnGUI"]; }
-    void OnPostRender() override { ++calls["OnPostRender"]; }
+    void OnGUI() override { Count("OnGUI"); }
+    void OnPostRender() override { Count("OnPostRender"); }
 };
 
 class Recorder : public Component {
@@ -253,7 +258,9 @@ TEST_F(EngineFrame, AnObjectDestroyedMidFrameGetsNoMoreCallsAndItsChildrenAreHid
     Counter* victim = Counted("Victim");
     Counter* child = Counted("Kid", &victim->transform());
     Frames(1);
-    for (Counter* x : {killer, victim, child}) x->calls.clear();
+    std::map<std::string, int> victimCalls, childCalls;
+    victim->tally = &victimCalls;
+    child->tally = &childCalls;
     std::vector<Counter*> seen, seenAll;
     GameObject* foundKid = nullptr;
     GameObject* foundPath = nullptr;
@@ -269,8 +276,8 @@ TEST_F(EngineFrame, AnObjectDestroyedMidFrameGetsNoMoreCallsAndItsChildrenAreHid
         killer->onLateUpdate = nullptr;
     };
     Frames(1);
-    EXPECT_EQ(victim->calls.size(), 0u) << "no Update, LateUpdate, GUI or post-render after the destroy";
-    EXPECT_EQ(child->calls.size(), 0u) << "nor for its children";
+    EXPECT_TRUE(victimCalls.empty()) << "no Update, LateUpdate, GUI or post-render after the destroy";
+    EXPECT_TRUE(childCalls.empty()) << "nor for its children";
     EXPECT_EQ(seen, std::vector<Counter*>{killer});
     EXPECT_EQ(seenAll, std::vector<Counter*>{killer});
     EXPECT_EQ(foundKid, nullptr);
