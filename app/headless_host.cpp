@@ -9,6 +9,7 @@
 #include "platform/host/dump.h"
 #include "platform/host/host_script.h"
 #include "platform/log/log.h"
+#include "platform/prefs/prefs.h"
 #include "platform/time/clock.h"
 #include "scenes/registry.h"
 
@@ -33,6 +34,12 @@ bool Boot(const HostOptions& o, bool headless, std::string& error) {
         cfg.clock = clock;
     }
     eng::Engine::Init(cfg);
+    if (std::string problem = eng::Prefs::Problem(); !problem.empty()) {
+        // playing on would lose every bit of the player's progress at quit
+        error = "the data folder cannot hold the preferences: " + problem;
+        eng::Engine::Shutdown();
+        return false;
+    }
     eng::HostScript::SetScreenSize(static_cast<float>(o.width), static_cast<float>(o.height));
     eng::Screen::SetSize(o.width, o.height);
     auto& scenes = eng::Engine::Get().Scenes();

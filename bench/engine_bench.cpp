@@ -43,6 +43,50 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Arg(100)->Arg(1000);
 
+// A runner-like component that moves every frame.
+class Walker : public eng::Component {
+    ENG_CLASS("Bench.Walker")
+
+protected:
+    void Update() override {
+        auto p = transform().LocalPosition();
+        p.z += eng::Time::DeltaTime();
+        transform().SetLocalPosition(p);
+    }
+};
+
+// Scenery: a component with no per-frame work, as colliders, renderers and markers are.
+class Prop : public eng::Component {
+    ENG_CLASS("Bench.Prop")
+    int kind = 0;
+};
+
+// A frame of `objects` objects of which `movers` have an update; the rest stand still.
+// Compare BM_SparseFrame/5000/500 with BM_SparseFrame/500/500: the frame's cost follows the
+// objects that work, not the objects that exist.
+void BM_SparseFrame(benchmark::State& state) {
+    eng::Log::SetEchoToStderr(false);
+    eng::EngineConfig cfg;
+    cfg.clock = std::make_shared<eng::ManualClock>();
+    eng::Engine::Init(cfg);
+    const auto objects = state.range(0), movers = state.range(1);
+    const auto every = objects / movers;
+    for (int64_t i = 0; i < objects; ++i) {
+        auto* go = eng::CreateGameObject("Obj");
+        if (i % every == 0)
+            go->AddComponent<Walker>();
+        else
+            go->AddComponent<Prop>();
+    }
+    auto& e = eng::Engine::Get();
+    for (int i = 0; i < 10; ++i) e.Step(1.0 / 60);
+    for (auto _ : state) e.Step(1.0 / 60);
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["updates"] = static_cast<double>(e.PassSize(0));
+    eng::Engine::Shutdown();
+}
+BENCHMARK(BM_SparseFrame)->Args({500, 500})->Args({5000, 500});
+
 void BM_SceneStart(benchmark::State& state) {
     eng::Log::SetEchoToStderr(false);
     eng::EngineConfig cfg;

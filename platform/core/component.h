@@ -12,6 +12,11 @@
 //   OnDisable         when the component stops being active and enabled (also before OnDestroy)
 //   OnDestroy         when the destroy takes effect at the end of the frame
 //   OnApplicationFocus / OnApplicationPause / OnApplicationQuit
+//
+// Update, LateUpdate, OnGUI and OnPostRender are called only on components whose class
+// overrides them, so a scene full of objects that stand still costs nothing per frame.
+// An exception thrown by any callback is logged with the component's string form and ends
+// that call only; the rest of the frame runs.
 #include <string>
 
 #include "platform/core/gameobject.h"
@@ -67,6 +72,8 @@ private:
     bool started_ = false;
     bool enabledState_ = false;  // OnEnable has run without a matching OnDisable
     bool destroying_ = false;
+    bool wakeHeld_ = false;    // built for an inactive place: creation waits until the build is done
+    unsigned char phases_ = 0;  // which per-frame callbacks the class overrides (Engine::Phase bits)
 };
 
 }  // namespace eng

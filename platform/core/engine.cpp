@@ -1,6 +1,9 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <exception>
 #include <stdexcept>
 
 #include "platform/gui/gui.h"
@@ -15,7 +18,38 @@ namespace eng {
 
 namespace {
 Engine* g_engine = nullptr;
+
+// A component that overrides nothing: its virtual table holds the do-nothing callbacks.
+class BareComponent final : public Component {
+    ENG_CLASS("eng.BareComponent")
+};
+
+// Whether the class of c overrides the virtual callback fn, read from the virtual tables as the
+// Itanium C++ ABI (GCC and Clang on Linux) lays them out: a pointer to a virtual member function
+// holds the offset of its slot. The answer is fixed per class, so it is taken once per
+// component, when it is added.
+template <class Fn>
+bool Overrides(const Component* c, Fn fn) {
+#if defined(__GXX_ABI_VERSION) && !defined(__arm__) && !defined(__aarch64__)
+    struct Rep {
+        std::ptrdiff_t ptr, adj;
+    };
+    static_assert(sizeof(Fn) == sizeof(Rep));
+    Rep r;
+    std::memcpy(&r, &fn, sizeof r);
+    if ((r.ptr & 1) == 0) return true;  // not a virtual slot: call it to be safe
+    static const BareComponent bare;
+    const std::size_t slot = static_cast<std::size_t>(r.ptr - 1) / sizeof(void*);
+    void* const* mine = *reinterpret_cast<void* const* const*>(c);
+    void* const* plain = *reinterpret_cast<void* const* const*>(static_cast<const Component*>(&bare));
+    return mine[slot] != plain[slot];
+#else
+    (void)c;
+    (void)fn;
+    return true;  // unknown layout: every component takes part in every pass
+#endif
 }
+}  // namespace
 
 void Engine::Init(EngineConfig config) {
     if (g_engine) Shutdown();
@@ -124,44 +158,97 @@ GameObject* Engine::Find(std::string_view path) const {
     std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
     GameObject* found = nullptr;
     auto consider = [&](GameObject* go) {
-        if (found || go->IsDestroying() || !go->ActiveInHierarchy()) return;
+        if (found || !go->ActiveInHierarchy()) return;
         if (rest.empty()) {
             if (go->Name() == path && (!rooted || !go->transform().Parent())) found = go;
             return;
         }
         if (go->Name() != first || (rooted && go->transform().Parent())) return;
         if (Transform* t = go->transform().Find(rest))
-            if (t->gameObject()->ActiveInHierarchy()) found = t->gameObject();
+            if (t->gameObject()->ActiveInHierarchy() && !t->gameObject()->IsDestroyingInHierarchy())
+                found = t->gameObject();
     };
-    Visit(consider);
+    VisitLive(consider);
     return found;
 }
 
 // ------------------------------------------------------------------ lifecycle
 
+void Engine::LogCallbackException(Component* c, const char* name) noexcept {
+    try {
+        std::string where = c->ToString();
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            Log::Error(where + ": exception in " + name + ": " + e.what());
+        } catch (...) {
+            Log::Error(where + ": unknown exception in " + name);
+        }
+    } catch (...) {
+        // nothing more can be said (out of memory while logging)
+    }
+}
+
+template <class F>
+void Engine::Guarded(Component* c, const char* name, F&& call) noexcept {
+    try {
+        call();
+    } catch (...) {
+        LogCallbackException(c, name);
+    }
+}
+
 void Engine::CallEnable(Component* c) {
     if (c->enabledState_ || c->destroying_) return;
     c->enabledState_ = true;
-    c->OnEnable();
+    Guarded(c, "OnEnable", [c] { c->OnEnable(); });
     if (!c->started_) pendingStart_.emplace_back(c);
 }
 
 void Engine::CallDisable(Component* c) {
     if (!c->enabledState_) return;
     c->enabledState_ = false;
-    c->OnDisable();
+    Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
+void Engine::Wake(Component* c) {
+    if (c->awoken_) return;
+    c->awoken_ = true;
+    Guarded(c, "Awake", [c] { c->Awake(); });
 }
 
 void Engine::OnComponentAdded(Component* c) {
     orderDirty_ = true;
+    c->phases_ = static_cast<unsigned char>((Overrides(c, &Component::Update) ? kUpdate : 0) |
+                                            (Overrides(c, &Component::LateUpdate) ? kLateUpdate : 0) |
+                                            (Overrides(c, &Component::OnGUI) ? kGUI : 0) |
+                                            (Overrides(c, &Component::OnPostRender) ? kPostRender : 0));
+    if (wakeHold_ > 0) {
+        c->wakeHeld_ = true;
+        heldWakes_.emplace_back(c);
+        return;
+    }
     if (!c->gameObject()->ActiveInHierarchy()) return;
-    c->awoken_ = true;
-    c->Awake();
+    Wake(c);
     if (c->enabled_ && c->gameObject()->ActiveInHierarchy()) CallEnable(c);
 }
 
+void Engine::ReleaseWakes() {
+    if (wakeHold_ <= 0 || --wakeHold_ > 0) return;
+    std::vector<Ref<Component>> held;
+    held.swap(heldWakes_);
+    for (auto& r : held)
+        if (Component* c = r.Get()) c->wakeHeld_ = false;
+    for (auto& r : held) {
+        Component* c = r.Get();
+        if (!c || c->destroying_ || !c->gameObject()->ActiveInHierarchy()) continue;
+        Wake(c);
+        if (c->enabled_ && c->gameObject()->ActiveInHierarchy()) CallEnable(c);
+    }
+}
+
 void Engine::OnComponentEnabledChanged(Component* c, bool enabled) {
-    if (!c->gameObject()->ActiveInHierarchy()) return;
+    if (c->wakeHeld_ || !c->gameObject()->ActiveInHierarchy()) return;
     if (enabled)
         CallEnable(c);
     else
@@ -186,12 +273,10 @@ void Engine::OnActiveChanged(GameObject* go, bool nowActive) {
         size_t n = o->components_.size();
         for (size_t i = 0; i < n && i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
+            if (c->wakeHeld_) continue;
             if (nowActive) {
                 if (!o->ActiveInHierarchy()) break;
-                if (!c->awoken_) {
-                    c->awoken_ = true;
-                    c->Awake();
-                }
+                Wake(c);
                 if (c->enabled_) CallEnable(c);
             } else {
                 CallDisable(c);
@@ -201,12 +286,22 @@ void Engine::OnActiveChanged(GameObject* go, bool nowActive) {
     }
 }
 
-void Engine::RebuildOrder() {
-    order_.clear();
+void Engine::RebuildPasses() {
+    for (auto& p : passes_) p.clear();
     Visit([this](GameObject* go) {
-        for (auto& c : go->components_) order_.push_back(c.get());
+        for (auto& c : go->components_)
+            for (int i = 0; i < kPassCount; ++i)
+                if (c->phases_ & (1u << i)) passes_[i].push_back(c.get());
     });
     orderDirty_ = false;
+}
+
+std::vector<Ref<Component>> Engine::ComponentsInOrder() const {
+    std::vector<Ref<Component>> out;
+    Visit([&out](GameObject* go) {
+        for (auto& c : go->components_) out.emplace_back(c.get());
+    });
+    return out;
 }
 
 void Engine::RunStarts() {
@@ -217,7 +312,7 @@ void Engine::RunStarts() {
             Component* c = r.Get();
             if (!c || c->started_ || c->destroying_ || !c->IsActiveAndEnabled()) continue;
             c->started_ = true;
-            c->Start();
+            Guarded(c, "Start", [c] { c->Start(); });
         }
         startBatch_.clear();
     }
@@ -277,7 +372,7 @@ void Engine::DestroyNow(GameObject* go) {
         if (!o) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
             routines_.StopAll(c);
         }
     }
@@ -308,7 +403,7 @@ void Engine::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
     CallDisable(c);
     routines_.StopAll(c);
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
     routines_.StopAll(c);
     auto& v = go->components_;
     for (auto it = v.begin(); it != v.end(); ++it)
@@ -343,12 +438,13 @@ void Engine::DeliverFocus() {
     for (bool f : events) {
         if (f == focused_) continue;
         focused_ = f;
-        if (orderDirty_) RebuildOrder();
-        std::vector<Ref<Component>> targets(order_.begin(), order_.end());
+        std::vector<Ref<Component>> targets = ComponentsInOrder();
         for (auto& r : targets)
-            if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) c->OnApplicationFocus(f);
+            if (Component* c = r.Get(); c && c->IsActiveAndEnabled())
+                Guarded(c, "OnApplicationFocus", [c, f] { c->OnApplicationFocus(f); });
         for (auto& r : targets)
-            if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) c->OnApplicationPause(!f);
+            if (Component* c = r.Get(); c && c->IsActiveAndEnabled())
+                Guarded(c, "OnApplicationPause", [c, f] { c->OnApplicationPause(!f); });
         // a phone may kill a backgrounded game at any moment
         if (!f) Prefs::Save();
     }
@@ -358,27 +454,37 @@ void Engine::Quit() { quitRequested_ = true; }
 
 void Engine::RunQuit() {
     quitting_ = true;
-    if (orderDirty_) RebuildOrder();
-    std::vector<Ref<Component>> targets(order_.begin(), order_.end());
+    std::vector<Ref<Component>> targets = ComponentsInOrder();
     for (auto& r : targets)
-        if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+        if (Component* c = r.Get(); c && c->IsActiveAndEnabled())
+            Guarded(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
     Prefs::Save();
 }
 
 // ------------------------------------------------------------------ the frame
 
-void Engine::RunPhase(void (Component::*callback)()) {
-    if (orderDirty_) RebuildOrder();
-    for (size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
-        if (c->started_ && !c->destroying_ && c->IsActiveAndEnabled()) (c->*callback)();
-        if (orderDirty_) {
-            // the hierarchy changed under us: carry on from the same component in a fresh order
-            RebuildOrder();
-            auto it = std::find(order_.begin(), order_.end(), c);
-            if (it == order_.end()) break;
-            i = static_cast<size_t>(it - order_.begin());
-        }
+namespace {
+// Active, and neither it nor a parent destroyed this frame: one walk up the chain.
+bool Callable(const Component* c) {
+    if (!c->Enabled()) return false;
+    for (const Transform* t = &c->gameObject()->transform(); t; t = t->Parent()) {
+        const GameObject* o = t->gameObject();
+        if (!o->ActiveSelf() || o->IsDestroying()) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void Engine::RunPhase(int pass, void (Component::*callback)(), const char* name) {
+    // The list is taken here and not rebuilt until the next pass: what the callbacks change in
+    // the hierarchy takes effect then. Destroys wait for the end of the frame, so every
+    // pointer in the list stays valid for the whole pass.
+    if (orderDirty_) RebuildPasses();
+    const std::vector<Component*>& list = passes_[pass];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->started_ && !c->destroying_ && Callable(c)) Guarded(c, name, [c, callback] { (c->*callback)(); });
     }
 }
 
@@ -398,18 +504,26 @@ void Engine::Step(double frameSeconds) {
     // 4. starts
     RunStarts();
     // 5. updates
-    RunPhase(&Component::Update);
+    RunPhase(0, &Component::Update, "Update");
     // 6. routines
     routines_.Tick();
     // 7. late updates
-    RunPhase(&Component::LateUpdate);
+    RunPhase(1, &Component::LateUpdate, "LateUpdate");
     // 8. GUI, as one pass of the immediate-mode GUI when there is one
     if (gui::Gui* g = gui::Current()) g->BeginPass();
-    RunPhase(&Component::OnGUI);
+    RunPhase(2, &Component::OnGUI, "OnGUI");
     if (gui::Gui* g = gui::Current()) g->EndPass();
     // 9. render
-    if (onRender) onRender();
-    RunPhase(&Component::OnPostRender);
+    if (onRender) {
+        try {
+            onRender();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Engine: exception while rendering: ") + e.what());
+        } catch (...) {
+            Log::Error("Engine: unknown exception while rendering");
+        }
+    }
+    RunPhase(3, &Component::OnPostRender, "OnPostRender");
     // 10. end of frame
     routines_.TickEndOfFrame();
     // 11. destroys and scene switches

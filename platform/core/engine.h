@@ -8,6 +8,10 @@
 //   3. main-thread queue: work handed back by other threads
 //   4. Start of components that became active and enabled since the last frame
 //   5. Update, in scene order (active scene, then the persistent scene; roots in order, depth first)
+//      Each of the passes 5, 7, 8 and 9 walks a list taken at its start: hierarchy changes made
+//      during a pass (re-parenting, sibling order, new or destroyed objects) reach the next pass,
+//      so no component is called twice or skipped. An object destroyed during the frame gets no
+//      further calls in it, and neither do its children.
 //   6. routines resume
 //   7. LateUpdate
 //   8. GUI pass (OnGUI), bracketed by the immediate-mode GUI's BeginPass and EndPass
@@ -57,11 +61,11 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
 
     // Every component of type T in all loaded scenes, in scene order and root order, depth first.
+    // Objects destroyed this frame, and their children, are not found.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        Visit([&](GameObject* go) {
-            if (go->IsDestroying()) return;
+        VisitLive([&](GameObject* go) {
             if (!includeInactive && !go->ActiveInHierarchy()) return;
             for (auto& c : go->Components())
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -82,6 +86,22 @@ public:
             for (size_t i = 0; i < roots.size(); ++i) VisitTree(roots[i], fn);
         }
     }
+
+    // The same walk without objects destroyed this frame and what lies below them.
+    template <class F>
+    void VisitLive(F&& fn) const {
+        for (Scene* s : {scenes_.ActiveScene(), scenes_.PersistentScene()}) {
+            if (!s) continue;
+            const auto& roots = s->Roots();
+            for (size_t i = 0; i < roots.size(); ++i) VisitLiveTree(roots[i], fn);
+        }
+    }
+
+    // While a build is held (Instantiate into an inactive parent), added components are not
+    // woken; when the outermost hold ends, those whose object is then active in the hierarchy
+    // get their creation and enable calls, and the rest wait for their first activation.
+    void HoldWakes() { ++wakeHold_; }
+    void ReleaseWakes();
 
     // Focus and quit, as the host reports them. Delivered at the next input poll.
     void SetFocus(bool hasFocus);
@@ -116,9 +136,31 @@ private:
         const auto& ch = go->transform().Children();
         for (size_t i = 0; i < ch.size(); ++i) VisitTree(ch[i]->gameObject(), fn);
     }
-    void RebuildOrder();
-    // Calls one callback on every started, active and enabled component in update order.
-    void RunPhase(void (Component::*callback)());
+    template <class F>
+    static void VisitLiveTree(GameObject* go, F& fn) {
+        if (go->IsDestroying()) return;
+        fn(go);
+        const auto& ch = go->transform().Children();
+        for (size_t i = 0; i < ch.size(); ++i) VisitLiveTree(ch[i]->gameObject(), fn);
+    }
+
+public:
+    // The per-frame passes; a component is listed in a pass only when its class overrides it.
+    enum Phase : unsigned char { kUpdate = 1, kLateUpdate = 2, kGUI = 4, kPostRender = 8 };
+    static constexpr int kPassCount = 4;
+    // How many components the pass lists hold now (for tests and benchmarks).
+    size_t PassSize(int pass) const { return passes_[pass].size(); }
+
+private:
+    void RebuildPasses();
+    std::vector<Ref<Component>> ComponentsInOrder() const;
+    // Calls one callback on every started, active and enabled component of a pass, in order.
+    void RunPhase(int pass, void (Component::*callback)(), const char* name);
+    void Wake(Component* c);
+    // Runs one callback of c; an exception it throws is logged and ends that call only.
+    template <class F>
+    void Guarded(Component* c, const char* name, F&& call) noexcept;
+    void LogCallbackException(Component* c, const char* name) noexcept;
     void RunStarts();
     void ProcessDestroys();
     void DestroyNow(GameObject* go);
@@ -135,8 +177,10 @@ private:
 
     EngineConfig config_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> order_;
+    std::vector<Component*> passes_[kPassCount];
     bool orderDirty_ = true;
+    int wakeHold_ = 0;
+    std::vector<Ref<Component>> heldWakes_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> startBatch_;
     std::vector<Ref<Object>> destroyQueue_;

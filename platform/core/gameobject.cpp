@@ -18,6 +18,12 @@ bool GameObject::ActiveInHierarchy() const {
     return true;
 }
 
+bool GameObject::IsDestroyingInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->Parent())
+        if (t->gameObject()->destroying_) return true;
+    return false;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = ActiveInHierarchy();

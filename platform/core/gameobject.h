@@ -38,6 +38,9 @@ class GameObject final : public Object {
     const std::string& TemplateId() const { return templateId_; }
     void SetTemplateId(std::string id) { templateId_ = std::move(id); }
     bool IsDestroying() const { return destroying_; }
+    // True when this object or one of its parents is destroyed this frame: the whole subtree
+    // goes at the end of the frame and gets no more calls before then.
+    bool IsDestroyingInHierarchy() const;
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/engine.h"
+#include "platform/log/log.h"
 
 namespace eng {
 
@@ -31,7 +32,28 @@ void Templates::Clear() { Catalogue().clear(); }
 
 GameObject* Instantiate(const TemplatePtr& t, Transform* parent) {
     if (!t || !t->build) return nullptr;
-    GameObject* go = t->build();
+    // A copy made for an inactive parent is built where it will live: its components are not
+    // woken (no creation-time enable and disable pair) until the parent becomes active.
+    struct Hold {
+        Engine* engine = nullptr;
+        ~Hold() {
+            if (engine) engine->ReleaseWakes();
+        }
+    } hold;
+    if (parent && Engine::Exists() && !parent->gameObject()->ActiveInHierarchy()) {
+        hold.engine = &Engine::Get();
+        hold.engine->HoldWakes();
+    }
+    GameObject* go = nullptr;
+    try {
+        go = t->build();
+    } catch (const std::exception& e) {
+        Log::Error("Instantiate: building \"" + t->id + "\" failed: " + e.what());
+        return nullptr;
+    } catch (...) {
+        Log::Error("Instantiate: building \"" + t->id + "\" failed");
+        return nullptr;
+    }
     if (!go) return nullptr;
     go->SetTemplateId(t->id);
     if (parent) go->transform().SetParent(parent, false);

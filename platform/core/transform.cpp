@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/gameobject.h"
+#include "platform/log/log.h"
 #include "platform/scenes/scene.h"
 
 namespace eng {
@@ -138,6 +139,10 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    // Teardown: the end-of-frame destroy frees the subtree it gathered when it began, so a
+    // newcomer under a dying parent, or a dying object moved out, would be left pointing at
+    // freed memory. Such a move is refused (and logged): the newcomer stays where it is.
+    if (RefuseDyingMove(parent)) return;
     bool wasActive = owner_->ActiveInHierarchy();
     Vector3 wp = Position();
     Quaternion wr = Rotation();
@@ -177,6 +182,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         bool nowActive = owner_->ActiveInHierarchy();
         if (nowActive != wasActive) Engine::Get().OnActiveChanged(owner_, nowActive);
     }
+}
+
+bool Transform::RefuseDyingMove(const Transform* parent) const {
+    const GameObject* dying = owner_->IsDestroying() ? owner_
+                              : parent && parent->owner_->IsDestroyingInHierarchy() ? parent->owner_
+                                                                                     : nullptr;
+    if (!dying) return false;
+    Log::Warning(owner_->ToString() + ": SetParent refused: " + dying->ToString() + " is being destroyed");
+    return true;
 }
 
 void Transform::DetachChildren() {

@@ -67,6 +67,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    bool RefuseDyingMove(const Transform* parent) const;  // see SetParent
     GameObject* owner_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <climits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -29,6 +30,7 @@ struct Store {
     bool pendingClear = false;
     sqlite3* db = nullptr;
     std::filesystem::path file;
+    std::string problem;  // why an opened file cannot keep writes; empty when it can
 };
 
 Store& TheStore() {
@@ -66,24 +68,54 @@ sqlite3* OpenDatabase(const std::filesystem::path& file, std::string& error, int
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
-    const bool ok = Exec(db, "PRAGMA journal_mode=WAL") && Exec(db, "PRAGMA synchronous=FULL") &&
-                    Exec(db,
-                         "CREATE TABLE IF NOT EXISTS prefs ("
-                         " key TEXT PRIMARY KEY NOT NULL,"
-                         " kind INTEGER NOT NULL,"
-                         " int_value INTEGER NOT NULL DEFAULT 0,"
-                         " text_value TEXT NOT NULL DEFAULT '')") &&
-                    Exec(db, "SELECT count(*) FROM prefs");
-    if (!ok) {
-        code = sqlite3_errcode(db);
-        error = DbError(db, "cannot use");
+    auto fail = [&](std::string why, int c) -> sqlite3* {
+        code = c;
+        error = std::move(why);
         sqlite3_close(db);
         return nullptr;
+    };
+    // SQLite quietly opens a file it may not write for reading only; such a store would take
+    // the player's progress and keep none of it
+    if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only", SQLITE_READONLY);
+    {
+        // the pragma reports the mode it ended in rather than failing: a folder that cannot
+        // hold the journal leaves the store in its old mode
+        Statement wal(db, "PRAGMA journal_mode=WAL");
+        const bool walOk = wal && sqlite3_step(wal.get()) == SQLITE_ROW &&
+                           sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(wal.get(), 0)),
+                                           "wal") == 0;
+        if (!walOk) {
+            const int c = sqlite3_errcode(db);
+            return fail(c == SQLITE_OK || c == SQLITE_ROW || c == SQLITE_DONE
+                            ? std::string("cannot keep its journal next to the file")
+                            : DbError(db, "cannot keep its journal next to the file"),
+                        c == SQLITE_OK || c == SQLITE_ROW || c == SQLITE_DONE ? SQLITE_CANTOPEN : c);
+        }
     }
+    if (!Exec(db, "PRAGMA synchronous=FULL") ||
+        !Exec(db,
+              "CREATE TABLE IF NOT EXISTS prefs ("
+              " key TEXT PRIMARY KEY NOT NULL,"
+              " kind INTEGER NOT NULL,"
+              " int_value INTEGER NOT NULL DEFAULT 0,"
+              " text_value TEXT NOT NULL DEFAULT '')") ||
+        !Exec(db, "SELECT count(*) FROM prefs"))
+        return fail(DbError(db, "cannot use"), sqlite3_errcode(db));
+    {
+        Statement layout(db, "SELECT key, kind, int_value, text_value FROM prefs LIMIT 0");
+        if (!layout) return fail("its prefs table has another layout", SQLITE_SCHEMA);
+    }
+    // take the write lock once, so that leftover journal files that cannot be used show now
+    // and not at the first save
+    if (Exec(db, "BEGIN IMMEDIATE"))
+        Exec(db, "ROLLBACK");
+    else if ((sqlite3_errcode(db) & 0xff) != SQLITE_BUSY)  // busy: another writer, saves retry
+        return fail(DbError(db, "cannot write"), sqlite3_errcode(db));
     return db;
 }
 
-bool LoadAll(sqlite3* db, std::map<std::string, Value, std::less<>>& values, std::string& error, int& code) {
+bool LoadAll(sqlite3* db, std::map<std::string, Value, std::less<>>& values, std::string& error, int& code,
+             std::vector<std::string>& skipped) {
     Statement select(db, "SELECT key, kind, int_value, text_value FROM prefs");
     if (!select) {
         code = sqlite3_errcode(db);
@@ -95,12 +127,19 @@ bool LoadAll(sqlite3* db, std::map<std::string, Value, std::less<>>& values, std
         sqlite3_stmt* s = select.get();
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-        const int kind = sqlite3_column_int(s, 1);
+        // read in 64 bits and check: a narrowing read would turn 4294967297 into 1
+        const bool kindIsNumber = sqlite3_column_type(s, 1) == SQLITE_INTEGER;
+        const sqlite3_int64 kind = sqlite3_column_int64(s, 1);
         Value v;
-        if (kind == kKindInt) {
+        if (kindIsNumber && kind == kKindInt) {
+            const sqlite3_int64 n = sqlite3_column_int64(s, 2);
+            if (sqlite3_column_type(s, 2) != SQLITE_INTEGER || n < INT_MIN || n > INT_MAX) {
+                skipped.push_back(key);
+                continue;
+            }
             v.kind = PrefKind::Int;
-            v.intValue = sqlite3_column_int(s, 2);
-        } else if (kind == kKindString) {
+            v.intValue = static_cast<int>(n);
+        } else if (kindIsNumber && kind == kKindString) {
             v.kind = PrefKind::String;
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
             v.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 3)));
@@ -119,6 +158,10 @@ bool LoadAll(sqlite3* db, std::map<std::string, Value, std::less<>>& values, std
 
 // Writes the pending changes in one transaction. Caller holds the store's mutex.
 bool Commit(Store& st, std::string& error) {
+    if (!st.problem.empty()) {
+        error = "nothing saved: " + st.problem;
+        return false;
+    }
     if (!st.db) {
         st.pending.clear();
         st.pendingClear = false;
@@ -167,6 +210,19 @@ void Report(const std::string& error, const std::filesystem::path& file) {
     if (!error.empty()) Log::Error("Prefs: " + error + " (" + file.string() + ")");
 }
 
+// Reads what a store that cannot be written still holds.
+void ReadOnly(const std::filesystem::path& file, std::map<std::string, Value, std::less<>>& values,
+              std::vector<std::string>& skipped) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        std::string ignored;
+        int code = SQLITE_OK;
+        std::map<std::string, Value, std::less<>> read;
+        if (LoadAll(db, read, ignored, code, skipped)) values = std::move(read);
+    }
+    sqlite3_close(db);
+}
+
 void Put(std::string_view key, Value v) {
     Store& st = TheStore();
     std::lock_guard lock(st.mutex);
@@ -179,7 +235,8 @@ void Put(std::string_view key, Value v) {
 bool Prefs::Open(const std::filesystem::path& dbFile) {
     Close();
     Store& st = TheStore();
-    std::string error, warning;
+    std::string error, warning, problem;
+    std::vector<std::string> skipped;
     bool opened = false;
     {
         std::lock_guard lock(st.mutex);
@@ -188,7 +245,7 @@ bool Prefs::Open(const std::filesystem::path& dbFile) {
         int code = SQLITE_OK;
         sqlite3* db = OpenDatabase(dbFile, error, code);
         std::map<std::string, Value, std::less<>> loaded;
-        if (db && !LoadAll(db, loaded, error, code)) {
+        if (db && !LoadAll(db, loaded, error, code, skipped)) {
             sqlite3_close(db);
             db = nullptr;
         }
@@ -208,16 +265,34 @@ bool Prefs::Open(const std::filesystem::path& dbFile) {
             loaded.clear();
             db = OpenDatabase(dbFile, error, code);
         }
+        if (!db) {
+            // the player's data must not be played on and lost: the store stays in memory,
+            // keeps what can still be read, and every Save reports that nothing was kept
+            ReadOnly(dbFile, loaded, skipped);
+            problem = "cannot write " + dbFile.string() + ": " + error;
+            error.clear();
+        }
         st.values = std::move(loaded);
         st.pending.clear();
         st.pendingClear = false;
         st.db = db;
         st.file = dbFile;
+        st.problem = problem;
         opened = db != nullptr;
     }
     if (!warning.empty()) Log::Warning("Prefs: " + warning + " (" + dbFile.string() + ")");
+    for (const std::string& key : skipped)
+        Log::Warning("Prefs: \"" + key + "\" holds a value of another type or range; left unread (" +
+                     dbFile.string() + ")");
+    if (!problem.empty()) Log::Error("Prefs: " + problem);
     Report(error, dbFile);
     return opened;
+}
+
+std::string Prefs::Problem() {
+    Store& st = TheStore();
+    std::lock_guard lock(st.mutex);
+    return st.problem;
 }
 
 void Prefs::Close() {
@@ -231,6 +306,7 @@ void Prefs::Close() {
         st.db = nullptr;
         file = st.file;
         st.file.clear();
+        st.problem.clear();
         st.values.clear();
         st.pending.clear();
         st.pendingClear = false;

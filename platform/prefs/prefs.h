@@ -25,8 +25,14 @@ public:
     // Closes any open store (saving it), then loads dbFile, creating it and its folders
     // as needed. Values held in memory before the call are replaced by the file's. A file
     // that is not a readable store is moved aside to "<name>.broken" and a fresh one
-    // started. Returns false (and stays in memory) only when no store can be opened.
+    // started. A store that cannot be written (read-only file or folder, a table of another
+    // layout, journal files that cannot be used) is logged as an error naming the file and
+    // returns false: the values that can be read are still read, it lives in memory, and
+    // Problem() says why until the next Open or Close.
     static bool Open(const std::filesystem::path& dbFile);
+    // Why the opened file cannot keep writes, naming it; empty when it can (or when no file
+    // was asked for).
+    static std::string Problem();
     // Saves, then closes and forgets every value.
     static void Close();
     static bool IsOpen();
@@ -40,8 +46,9 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Writes every change since the last Save() in one transaction. Returns false when the
-    // disk write failed; the changes stay pending and the next Save() retries them.
+    // Writes every change since the last Save() in one transaction. Returns false whenever
+    // nothing could be written (the disk write failed, or the file could not be opened for
+    // writing); the changes stay pending and the next Save() retries them.
     static bool Save();
 
     // Every key with its value, unsaved changes included, sorted by key (byte order).

@@ -164,6 +164,8 @@ Json Expand(const Json& node, int depth = 0) {
     return out;
 }
 
+void CheckAnimation(const Json& f);
+
 NodeDesc Compile(const Json& raw, const std::string& defaultName) {
     Json node = Expand(raw);
     NodeDesc n;
@@ -215,6 +217,8 @@ NodeDesc Compile(const Json& raw, const std::string& defaultName) {
         for (auto& c : *it) {
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                 Fail("a component has no \"type\"");
+            // the engine's own components are checked now, so that building never meets a bad field
+            if (c["type"] == "Animation") CheckAnimation(c);
             n.components.push_back({c["type"].get<std::string>(), c});
         }
     }
@@ -235,7 +239,23 @@ WrapMode ReadWrap(const Json& v) {
     Fail("wrap mode " + v.dump() + " is not Once, Loop, PingPong, ClampForever or Default");
 }
 
-// Engine components that model files may name.
+void CheckAnimation(const Json& f) {
+    if (auto it = f.find("clip"); it != f.end() && !it->is_string()) Fail("Animation \"clip\" is not text");
+    if (auto it = f.find("playAutomatically"); it != f.end() && !it->is_boolean())
+        Fail("Animation \"playAutomatically\" is not true or false");
+    auto clips = f.find("clips");
+    if (clips == f.end()) return;
+    if (!clips->is_array()) Fail("Animation \"clips\" is not a list");
+    for (auto& c : *clips) {
+        if (!c.is_object()) Fail("an Animation clip is not an object");
+        if (auto it = c.find("name"); it != c.end() && !it->is_string()) Fail("an Animation clip name is not text");
+        if (auto it = c.find("length"); it != c.end() && !it->is_number())
+            Fail("an Animation clip length is not a number");
+        if (auto it = c.find("wrap"); it != c.end()) ReadWrap(*it);
+    }
+}
+
+// Engine components that model files may name (their fields were checked at load).
 void AddAnimation(GameObject& go, const Json& f) {
     auto* a = go.AddComponent<Animation>();
     a->clip = f.value("clip", std::string());
@@ -249,7 +269,12 @@ void AddAnimation(GameObject& go, const Json& f) {
 void AddComponentOf(GameObject& go, const ComponentDesc& c, const std::string& path) {
     auto& s = S();
     if (auto it = s.factories.find(c.type); it != s.factories.end()) {
-        it->second(go, c.fields);
+        // a game factory that fails leaves its component off; the model is still built
+        try {
+            it->second(go, c.fields);
+        } catch (const std::exception& e) {
+            Log::Error("ModelCatalogue: component \"" + c.type + "\" left off " + path + ": " + e.what());
+        }
         return;
     }
     if (c.type == "Animation") {

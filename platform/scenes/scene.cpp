@@ -86,7 +86,15 @@ void SceneManager::Activate(const std::string& name) {
     }
     e.MarkOrderDirty();
     auto it = builders_.find(name);
-    if (it != builders_.end() && it->second) it->second(*active_);
+    if (it == builders_.end() || !it->second) return;
+    // a builder that throws leaves what it made so far; the game goes on
+    try {
+        it->second(*active_);
+    } catch (const std::exception& e) {
+        Log::Error("Scene \"" + name + "\": exception while building: " + e.what());
+    } catch (...) {
+        Log::Error("Scene \"" + name + "\": unknown exception while building");
+    }
 }
 
 }  // namespace eng

@@ -1,6 +1,10 @@
 #include "platform/threads/main_thread.h"
 
+#include "platform/log/log.h"
+
+#include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,7 +27,17 @@ void MainThread::Drain() {
         if (g_queue.empty()) return;
         g_running.swap(g_queue);
     }
-    for (auto& w : g_running) w();
+    // Each job runs exactly once, in order: one that throws is logged and the rest still run
+    // (a completion that grants something must never run twice).
+    for (auto& w : g_running) {
+        try {
+            w();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("MainThread: exception in queued work: ") + e.what());
+        } catch (...) {
+            Log::Error("MainThread: unknown exception in queued work");
+        }
+    }
     g_running.clear();
 }
 

@@ -60,7 +60,8 @@ TEST_F(EngineCore, CallbacksRunInLifecycleOrder) {
     Destroy(go);
     EXPECT_TRUE(g_calls.empty()) << "destroy waits for the end of the frame";
     Frames(1);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}))
+        << "a destroyed object gets no more per-frame calls before it goes";
 }
 
 TEST_F(EngineCore, InactiveObjectsWakeOnFirstActivation) {

@@ -259,3 +259,131 @@ TEST_F(PrefsTest, WorksFromManyThreads) {
 }
 
 }  // namespace
+
+namespace {
+
+void Sql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+bool Logged(const std::string& text) {
+    for (auto& l : eng::Log::Recent())
+        if (l.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// Runs body without root's right to write anywhere (a user's data folder that is read-only
+// for them); body's result is the child's exit status.
+template <class F>
+int AsUnprivilegedUser(F body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+}  // namespace
+
+TEST_F(PrefsTest, AStoreThatCannotBeWrittenIsReportedAndSaveSaysNothingWasKept) {
+    struct Case {
+        const char* name;
+        void (*prepare)(const fs::path& db);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"another layout",
+         [](const fs::path& db) { Sql(db, "CREATE TABLE prefs (name TEXT, value TEXT); INSERT INTO prefs VALUES ('a', '1')"); },
+         "another layout"},
+        {"leftover journal that cannot be used",
+         [](const fs::path& db) {
+             Sql(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER NOT "
+                     "NULL DEFAULT 0, text_value TEXT NOT NULL DEFAULT ''); INSERT INTO prefs VALUES ('coins', 0, 40, '')");
+             fs::create_directory(fs::path(db) += "-wal");
+             fs::create_directory(fs::path(db) += "-shm");
+         },
+         "journal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(Db().parent_path());
+        c.prepare(Db());
+        eng::Log::ClearRecent();
+        EXPECT_FALSE(Prefs::Open(Db()));
+        EXPECT_NE(Prefs::Problem().find(Db().string()), std::string::npos) << Prefs::Problem();
+        EXPECT_NE(Prefs::Problem().find(c.reason), std::string::npos) << Prefs::Problem();
+        EXPECT_TRUE(Logged("Prefs: cannot write " + Db().string()));
+        Prefs::SetInt("coins", 41);
+        EXPECT_EQ(Prefs::GetInt("coins"), 41) << "the game still plays from memory";
+        EXPECT_FALSE(Prefs::Save());
+        Prefs::Close();
+        EXPECT_TRUE(Prefs::Problem().empty());
+        EXPECT_TRUE(fs::exists(Db())) << "someone else's file is left alone";
+        EXPECT_FALSE(fs::exists(fs::path(Db()) += ".broken"));
+    }
+}
+
+TEST_F(PrefsTest, AReadOnlyFileOrFolderIsReportedAndItsValuesAreStillRead) {
+    ASSERT_TRUE(Prefs::Open(Db()));
+    Prefs::SetInt("coins", 40);
+    Prefs::SetString("name", "Bramble");
+    Prefs::Close();
+    const fs::path folder = Db().parent_path();
+    for (const char* what : {"file", "folder"}) {
+        SCOPED_TRACE(what);
+        fs::permissions(Db(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(folder, std::string(what) == "file" ? fs::perms::all : fs::perms(0555));
+        if (std::string(what) == "folder") fs::permissions(Db(), fs::perms::all);
+        const fs::path db = Db();
+        int status = AsUnprivilegedUser([&db] {
+            eng::Log::ClearRecent();
+            if (Prefs::Open(db)) return 1;
+            if (Prefs::Problem().find(db.string()) == std::string::npos) return 2;
+            if (!Logged("Prefs: cannot write " + db.string())) return 3;
+            if (Prefs::GetInt("coins") != 40 || Prefs::GetString("name") != "Bramble") return 4;
+            Prefs::SetInt("coins", 99);
+            if (Prefs::Save()) return 5;
+            return 0;
+        });
+        EXPECT_EQ(status, 0) << "1 opened, 2 no file in the problem, 3 not logged, 4 values lost, 5 Save said yes";
+        fs::permissions(folder, fs::perms::all);
+        fs::permissions(Db(), fs::perms::all);
+    }
+    ASSERT_TRUE(Prefs::Open(Db()));
+    EXPECT_EQ(Prefs::GetInt("coins"), 40) << "nothing was written by the refused runs";
+}
+
+TEST_F(PrefsTest, IntegersAreReadIn64BitsAndCheckedForTypeAndRange) {
+    ASSERT_TRUE(Prefs::Open(Db()));
+    Prefs::Close();
+    Sql(Db(),
+        "INSERT INTO prefs (key, kind, int_value, text_value) VALUES "
+        "('wraps', 0, 4294967297, ''), ('low', 0, -2147483649, ''), ('min', 0, -2147483648, ''),"
+        "('max', 0, 2147483647, ''), ('kindWraps', 4294967296, 5, ''), ('kindText', 1, 0, 'x'),"
+        "('textInInt', 0, 'abc', ''), ('real', 0, 1.5, '')");
+    eng::Log::ClearRecent();
+    ASSERT_TRUE(Prefs::Open(Db()));
+    struct Row {
+        const char* key;
+        bool readable;
+        int value;
+    };
+    for (const Row& r : {Row{"wraps", false, 0}, Row{"low", false, 0}, Row{"min", true, INT32_MIN},
+                         Row{"max", true, INT32_MAX}, Row{"kindWraps", false, 0}, Row{"textInInt", false, 0},
+                         Row{"real", false, 0}}) {
+        SCOPED_TRACE(r.key);
+        EXPECT_EQ(Prefs::HasKey(r.key), r.readable);
+        EXPECT_EQ(Prefs::GetInt(r.key, -7), r.readable ? r.value : -7);
+    }
+    EXPECT_EQ(Prefs::GetString("kindText"), "x");
+    EXPECT_TRUE(Logged("\"wraps\" holds a value of another type or range"));
+}

@@ -258,3 +258,35 @@ TEST_F(Catalogue, ThePackagedCatalogueLoadsCleanAndSurvivesAClearedTemplateTable
     EXPECT_NE(Templates::Find("Coins/Coin"), nullptr) << "Find puts the entry back";
     EXPECT_EQ(ModelCatalogue::Find("Environment/Normal/Nowhere"), nullptr);
 }
+
+TEST_F(Catalogue, ComponentFieldsAreCheckedAtLoadAndBuildingNeverThrows) {
+    ModelCatalogue::RegisterComponent("Grumpy", [](GameObject&, const nlohmann::ordered_json& f) {
+        (void)f.at("missing");  // a game factory meeting a field it cannot use
+    });
+    int n = ModelCatalogue::LoadDocument(Doc(R"({"models": {
+        "Bad/Clip": {"components": [{"type": "Animation", "clip": 5}]},
+        "Bad/Wrap": {"components": [{"type": "Animation", "clips": [{"name": "run", "wrap": "Sideways"}]}]},
+        "Bad/Clips": {"components": [{"type": "Animation", "clips": "run"}]},
+        "Bad/Length": {"components": [{"type": "Animation", "clips": [{"name": "run", "length": "long"}]}]},
+        "Good/Anim": {"components": [{"type": "Animation", "clip": "run",
+                                      "clips": [{"name": "run", "length": 2, "wrap": "Loop"}]}]},
+        "Good/Grumpy": {"components": [{"type": "Grumpy"}], "children": [{"name": "Kid"}]}
+      }})"),
+                                         "test");
+    EXPECT_EQ(n, 2);
+    EXPECT_TRUE(LogContains("model \"Bad/Clip\" left out: Animation \"clip\" is not text"));
+    EXPECT_TRUE(LogContains("model \"Bad/Wrap\" left out: wrap mode \"Sideways\""));
+    EXPECT_TRUE(LogContains("model \"Bad/Clips\" left out"));
+    EXPECT_TRUE(LogContains("model \"Bad/Length\" left out"));
+    for (const char* bad : {"Bad/Clip", "Bad/Wrap", "Bad/Clips", "Bad/Length"})
+        EXPECT_EQ(ModelCatalogue::Find(bad), nullptr) << bad;
+    GameObject* anim = nullptr;
+    EXPECT_NO_THROW(anim = Instantiate(ModelCatalogue::Find("Good/Anim")));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_NE(anim->GetComponent<Animation>(), nullptr);
+    GameObject* grumpy = nullptr;
+    EXPECT_NO_THROW(grumpy = Instantiate(ModelCatalogue::Find("Good/Grumpy")));
+    ASSERT_NE(grumpy, nullptr) << "the model is built without the component";
+    EXPECT_NE(grumpy->transform().Find("Kid"), nullptr);
+    EXPECT_TRUE(LogContains("component \"Grumpy\" left off Good/Grumpy"));
+}
