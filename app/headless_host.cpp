@@ -61,8 +61,7 @@ bool Boot(const HostOptions& o, bool headless, std::string& error) {
     // a hand-edited tuning file that does not parse would otherwise only show as defaults
     std::string remoteError = eng::RemoteConfigService::CheckPublished();
     if (!remoteError.empty()) {
-        eng::Log::Error("RemoteConfig: " + remoteError);
-        std::cerr << "lanerunner: " << remoteError << "\n";
+        eng::Log::Error("RemoteConfig: " + remoteError);  // echoed to stderr as well
     }
     auto& scenes = eng::Engine::Get().Scenes();
     scenes::RegisterAll(scenes);
@@ -117,8 +116,7 @@ bool CheckScriptFitsRun(const eng::HostScript& script, long long frames, double 
 bool ReportScriptErrors(eng::HostScript& script) {
     bool any = false;
     for (const auto& e : script.TakeErrors()) {
-        eng::Log::Error("Script: " + e);
-        std::cerr << "lanerunner: script " << e << "\n";
+        eng::Log::Error("Script: " + e);  // echoed to stderr, and kept for the dump
         any = true;
     }
     return any;

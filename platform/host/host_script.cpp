@@ -24,7 +24,7 @@ struct Deferred {
 float g_screenW = 540, g_screenH = 960;
 std::vector<Deferred> g_deferred;
 // the whole span a DateTime can hold, from its first date to its last
-constexpr double kClockRangeSeconds = static_cast<double>(DateTime::kMaxMillis) / 1000.0;
+constexpr double kClockRangeSeconds = static_cast<double>(DateTime::kMaxMillis - DateTime::kMinMillis) / 1000.0;
 
 std::map<std::string, ScriptCommand>& Commands() {
     static std::map<std::string, ScriptCommand> c;
