@@ -306,10 +306,14 @@ bool HostScript::Parse(std::istream& in, std::string& error) {
     // each frame only looks at the next lines in time order, so a long script costs no more per
     // frame than a short one; equal times keep the order they were written in
     for (size_t i = 0; i < lines_.size(); ++i) (lines_[i].frame >= 1 ? byFrame_ : bySeconds_).push_back(i);
-    std::stable_sort(byFrame_.begin(), byFrame_.end(),
-                     [this](size_t x, size_t y) { return lines_[x].frame < lines_[y].frame; });
-    std::stable_sort(bySeconds_.begin(), bySeconds_.end(),
-                     [this](size_t x, size_t y) { return lines_[x].seconds < lines_[y].seconds; });
+    // (sorted with the index as tie-break rather than stable_sort, whose buffer the allocation
+    // counter of the tests does not pair up)
+    std::sort(byFrame_.begin(), byFrame_.end(), [this](size_t x, size_t y) {
+        return lines_[x].frame != lines_[y].frame ? lines_[x].frame < lines_[y].frame : x < y;
+    });
+    std::sort(bySeconds_.begin(), bySeconds_.end(), [this](size_t x, size_t y) {
+        return lines_[x].seconds != lines_[y].seconds ? lines_[x].seconds < lines_[y].seconds : x < y;
+    });
     due_.clear();
     due_.reserve(lines_.size());
     return true;
