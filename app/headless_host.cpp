@@ -1,5 +1,6 @@
 #include "app/headless_host.h"
 
+#include <csignal>
 #include <cmath>
 #include <iostream>
 
@@ -10,10 +11,32 @@
 #include "platform/host/host_script.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/scenes/scene.h"
+#include "platform/services/remote_config.h"
 #include "platform/time/clock.h"
 #include "scenes/registry.h"
 
 namespace app {
+
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int signo) { g_stopSignal = signo; }
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string s;
+    for (const auto& n : names) s += (s.empty() ? "" : ", ") + n;
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::string> GameSceneNames() {
+    eng::SceneManager names;
+    scenes::RegisterAll(names);
+    return names.SceneNames();
+}
 
 bool Boot(const HostOptions& o, bool headless, std::string& error) {
     // the edition is read when the first scene's character manager loads its profile
@@ -42,12 +65,17 @@ bool Boot(const HostOptions& o, bool headless, std::string& error) {
     }
     eng::HostScript::SetScreenSize(static_cast<float>(o.width), static_cast<float>(o.height));
     eng::Screen::SetSize(o.width, o.height);
+    // a hand-edited tuning file that does not parse would otherwise only show as defaults
+    std::string remoteError = eng::RemoteConfigService::CheckPublished();
+    if (!remoteError.empty()) {
+        eng::Log::Error("RemoteConfig: " + remoteError);  // echoed to stderr as well
+    }
     auto& scenes = eng::Engine::Get().Scenes();
     scenes::RegisterAll(scenes);
     std::string start = o.startScene.empty() ? scenes::FirstScene() : o.startScene;
     if (!start.empty()) {
         if (!scenes.HasScene(start)) {
-            error = "unknown scene '" + start + "'";
+            error = "unknown scene '" + start + "'; the scenes are: " + JoinNames(scenes.SceneNames());
             eng::Engine::Shutdown();
             return false;
         }
@@ -70,31 +98,88 @@ int Finish(const HostOptions& o, int code) {
     return code;
 }
 
-int RunHeadless(const HostOptions& o) {
-    eng::HostScript script;
-    if (!o.script.empty()) {
-        std::string err;
-        if (!script.Load(o.script, err)) {
-            std::cerr << "lanerunner: bad script " << o.script << ": " << err << "\n";
-            return 2;
+bool LoadScript(const HostOptions& o, eng::HostScript& script) {
+    if (o.script.empty()) return true;
+    std::string err;
+    if (!script.Load(o.script, err)) {
+        std::cerr << "lanerunner: bad script " << o.script << ": " << err << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool CheckScriptFitsRun(const eng::HostScript& script, long long frames, double lastFrameStart) {
+    for (const auto& l : script.Lines()) {
+        bool late = l.frame >= 1 ? l.frame > frames : l.seconds > lastFrameStart + 1e-9;
+        if (late) {
+            std::cerr << "lanerunner: script line " << l.lineNumber << " (" << l.text
+                      << ") comes after the last frame; the run has " << frames << " frames\n";
+            return false;
         }
     }
+    return true;
+}
+
+bool ReportScriptErrors(eng::HostScript& script) {
+    bool any = false;
+    for (const auto& e : script.TakeErrors()) {
+        eng::Log::Error("Script: " + e);  // echoed to stderr, and kept for the dump
+        any = true;
+    }
+    return any;
+}
+
+int RunHeadless(const HostOptions& o) {
+    eng::HostScript script;
+    if (!LoadScript(o, script)) return 2;
+    long long maxFrames = 0;
     std::string err;
+    if (!HeadlessFrameCount(o, maxFrames, err)) {
+        std::cerr << "lanerunner: " << err << "\n";
+        return 2;
+    }
+    double step = std::min(o.frameTime, eng::Time::kMaxDeltaTime);
+    if (!CheckScriptFitsRun(script, maxFrames, static_cast<double>(maxFrames - 1) * step)) return 2;
     if (!Boot(o, true, err)) {
         std::cerr << "lanerunner: " << err << "\n";
         return 2;
     }
-    long long maxFrames = 600;
-    if (o.frames) maxFrames = *o.frames;
-    if (o.seconds) maxFrames = static_cast<long long>(std::ceil(*o.seconds / o.frameTime - 1e-9));
     auto* clock = dynamic_cast<eng::ManualClock*>(&eng::Clock::Current());
+    if (clock) {
+        double left = static_cast<double>(eng::DateTime::kMaxMillis - clock->UtcNow().Millis()) / 1000.0;
+        if (static_cast<double>(maxFrames) * o.frameTime > left) {
+            std::cerr << "lanerunner: " << maxFrames << " frames of " << o.frameTime
+                      << " s would move the clock past its last date\n";
+            eng::Engine::Shutdown();
+            return 2;
+        }
+    }
+    // a stopped run still leaves its dump, as closing the window does
+    g_stopSignal = 0;
+    auto oldInt = std::signal(SIGINT, OnStopSignal);
+    auto oldTerm = std::signal(SIGTERM, OnStopSignal);
     eng::Engine& engine = eng::Engine::Get();
-    for (long long f = 1; f <= maxFrames && !engine.QuitRequested(); ++f) {
+    int code = 0;
+    for (long long f = 1; f <= maxFrames && !engine.QuitRequested() && !g_stopSignal; ++f) {
         script.RunDue(f, eng::Time::GameTime());
+        if (ReportScriptErrors(script)) code = 1;
         if (clock) clock->Advance(o.frameTime);
         engine.Step(o.frameTime);
     }
-    return Finish(o, 0);
+    std::signal(SIGINT, oldInt);
+    std::signal(SIGTERM, oldTerm);
+    if (g_stopSignal) {
+        int signo = g_stopSignal;
+        eng::Log::Warning("Stopped by signal " + std::to_string(signo));
+        std::cerr << "lanerunner: stopped by signal " << signo << "\n";
+        code = 128 + signo;
+    } else if (!engine.QuitRequested()) {
+        if (const eng::ScriptLine* l = script.FirstPending()) {
+            std::cerr << "lanerunner: script line " << l->lineNumber << " (" << l->text << ") did not run\n";
+            code = code ? code : 1;
+        }
+    }
+    return Finish(o, code);
 }
 
 }  // namespace app

@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
         std::cout << app::UsageText();
         return 0;
     }
+    if (!app::CheckOptions(o, error)) {
+        std::cerr << "lanerunner: " << error << "\n";
+        return 2;
+    }
     if (!o.checkLevels.empty()) return app::CheckLevels(o.checkLevels, std::cout);
     if (o.headless) return app::RunHeadless(o);
 #ifdef LR_HAVE_WINDOW

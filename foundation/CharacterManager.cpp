@@ -70,6 +70,11 @@ Character* CharacterManager::GetCharacter(int index) {
         eng::Log::Error(eng::Format("{0}: Could not find requested character. Index: {1}.", m->ToString(), index));
         return nullptr;
     }
+    if (!roster[static_cast<size_t>(index)]) {
+        // the slot of a character whose file did not load: nothing to show or play
+        eng::Log::Error(eng::Format("{0}: Character {1} did not load.", m->ToString(), index));
+        return nullptr;
+    }
     return roster[static_cast<size_t>(index)].get();
 }
 
@@ -77,7 +82,7 @@ Character* CharacterManager::GetCharacter(std::string_view id) {
     CharacterManager* m = Instance();
     if (!m) return nullptr;
     for (auto& c : Characters())
-        if (c->ID == id) return c.get();
+        if (c && c->ID == id) return c.get();
     eng::Log::Error(eng::Format("{0}: Could not find requested character. ID: {1}.", m->ToString(), id));
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/RemoteConfiguration.h"
 #include "foundation/SaveData.h"
 #include "platform/device/reachability.h"
 #include "platform/host/host_script.h"
@@ -19,10 +20,15 @@ namespace {
 using Args = std::vector<std::string>;
 
 std::string Remote(const Args& a, bool run) {
-    if (a.size() >= 3 && a[0] == "set") {
-        std::string value = a[2];
-        for (size_t i = 3; i < a.size(); ++i) value += " " + a[i];
-        if (run) eng::RemoteConfigService::Publish(a[1], value);
+    // one word of value, so that anything after it is refused rather than stored as part of it
+    // (quote a value that holds spaces); keys are the tuning table's, spelled as it spells them
+    if ((a.size() >= 2 && (a[0] == "set" || a[0] == "unset")) && !RemoteConfiguration::HasKey(a[1])) {
+        std::string keys;
+        for (const auto& d : RemoteConfiguration::Defaults()) keys += (keys.empty() ? "" : " ") + std::string(d.key);
+        return "unknown remote key '" + a[1] + "' (case matters; the keys are: " + keys + ")";
+    }
+    if (a.size() == 3 && a[0] == "set") {
+        if (run) eng::RemoteConfigService::Publish(a[1], a[2]);
         return {};
     }
     if (a.size() == 2 && a[0] == "unset") {
@@ -69,6 +75,8 @@ std::string Save(const Args& a, bool run) {
     }
     int value = 0;
     if (a.size() == 2 && (a[0] == "coins" || a[0] == "gems" || a[0] == "shield") && eng::TryParseInt(a[1], value)) {
+        // the game only ever adds to a balance or spends what is there: it is never below 0
+        if (value < 0) return "savedata " + a[0] + " takes 0 or more, not " + a[1];
         if (run) {
             if (a[0] == "coins") SaveData::SetCoins(value);
             else if (a[0] == "gems") SaveData::SetGems(value);

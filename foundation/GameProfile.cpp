@@ -107,8 +107,9 @@ std::shared_ptr<GameProfile> GameProfile::Load(std::string_view path) {
     if (!r.Report(kKind)) return nullptr;
 
     Character::LoadCache cache;
-    for (auto& cp : characterPaths)
-        if (auto c = Character::Load(cp, cache)) p->characterProfiles.push_back(std::move(c));
+    // a character that does not load keeps its slot (empty), so the stored current character
+    // and the portrait lists, which count by roster index, still point at the same characters
+    for (auto& cp : characterPaths) p->characterProfiles.push_back(Character::Load(cp, cache));
     // the run counts on one model per shopping item, so a missing one stays as an empty slot
     for (auto& mp : collectiblePaths) p->shoppingCollectibles.push_back(ModelAsset::Load(mp));
     return p;

@@ -66,13 +66,19 @@ constexpr std::array<RemoteConfiguration::Default, kKeyCount> kDefaults = {{
 // fallbacks from it, hence atomics rather than a lock on every getter.
 struct Table {
     std::array<std::atomic<float>, kKeyCount> values;
+    // the published numbers as parsed from their text, before rounding to float: a switch is
+    // decided on these, so a value within float rounding of 0.5 or 1.5 lands on its own side
+    std::array<std::atomic<double>, kKeyCount> exact;
     // Passes are numbered when they start reading the service; a pass that arrives on the main
     // thread after a later one has been applied is stale (the fetch can finish before the
     // start-up pass has been handed over) and is dropped.
     std::atomic<unsigned> nextPass{1};
     unsigned appliedPass = 0;  // main thread only
     Table() {
-        for (size_t i = 0; i < kKeyCount; ++i) values[i].store(kDefaults[i].value, std::memory_order_relaxed);
+        for (size_t i = 0; i < kKeyCount; ++i) {
+            values[i].store(kDefaults[i].value, std::memory_order_relaxed);
+            exact[i].store(kDefaults[i].value, std::memory_order_relaxed);
+        }
     }
 };
 
@@ -83,11 +89,12 @@ Table& T() {
 
 float Get(Key k) { return T().values[k].load(std::memory_order_relaxed); }
 
-bool Switch(Key k) { return std::nearbyint(Get(k)) == 1.0f; }
+bool Switch(Key k) { return std::nearbyint(T().exact[k].load(std::memory_order_relaxed)) == 1.0; }
 
 struct PassResult {
     unsigned pass = 0;
     std::array<float, kKeyCount> values{};
+    std::array<double, kKeyCount> exact{};
 };
 
 PassResult RunPass() {
@@ -96,8 +103,10 @@ PassResult RunPass() {
     std::string text = "Remote Config Values: \n\n";
     for (size_t i = 0; i < kKeyCount; ++i) {
         float v = T().values[i].load(std::memory_order_relaxed);
-        RemoteConfiguration::AssignRemoteConfigValue(v, kDefaults[i].key);
+        double exact = T().exact[i].load(std::memory_order_relaxed);
+        RemoteConfiguration::AssignRemoteConfigValue(v, kDefaults[i].key, &exact);
         r.values[i] = v;
+        r.exact[i] = exact;
         text += eng::Format("{0} = {1}\n", kDefaults[i].key, v);
     }
     eng::Log::Info(text);
@@ -108,7 +117,10 @@ void Apply(const PassResult& r) {
     Table& t = T();
     if (r.pass < t.appliedPass) return;
     t.appliedPass = r.pass;
-    for (size_t i = 0; i < kKeyCount; ++i) t.values[i].store(r.values[i], std::memory_order_relaxed);
+    for (size_t i = 0; i < kKeyCount; ++i) {
+        t.values[i].store(r.values[i], std::memory_order_relaxed);
+        t.exact[i].store(r.exact[i], std::memory_order_relaxed);
+    }
 }
 
 }  // namespace
@@ -132,6 +144,12 @@ bool RemoteConfiguration::VIPEnabled() { return Switch(VIP_Button); }
 bool RemoteConfiguration::WeeklyChallengeEnabled() { return Switch(WeeklyChallenge); }
 bool RemoteConfiguration::inGameTutorialEnabled() { return Switch(Tutorial_In_Game); }
 bool RemoteConfiguration::popUpTutorialEnabled() { return Switch(Tutorial_Popup); }
+
+bool RemoteConfiguration::HasKey(std::string_view key) {
+    for (const auto& d : kDefaults)
+        if (key == d.key) return true;
+    return false;
+}
 
 float RemoteConfiguration::GetValue(std::string_view key) {
     for (size_t i = 0; i < kKeyCount; ++i)
@@ -181,7 +199,7 @@ void RemoteConfiguration::FetchComplete(eng::RemoteFetchOutcome outcome) {
 
 void RemoteConfiguration::AssignRemoteConfigValues() { Apply(RunPass()); }
 
-void RemoteConfiguration::AssignRemoteConfigValue(float& value, std::string_view key) {
+void RemoteConfiguration::AssignRemoteConfigValue(float& value, std::string_view key, double* exact) {
     std::optional<std::string> text = eng::RemoteConfigService::GetValue(key);
     float parsed = 0;
     if (!text) {
@@ -193,11 +211,18 @@ void RemoteConfiguration::AssignRemoteConfigValue(float& value, std::string_view
         return;
     }
     value = parsed;
+    if (exact) {
+        double d = 0;
+        *exact = eng::TryParseDouble(*text, d) ? d : parsed;
+    }
 }
 
 void RemoteConfiguration::RestoreDefaults() {
     Table& t = T();
-    for (size_t i = 0; i < kKeyCount; ++i) t.values[i].store(kDefaults[i].value, std::memory_order_relaxed);
+    for (size_t i = 0; i < kKeyCount; ++i) {
+        t.values[i].store(kDefaults[i].value, std::memory_order_relaxed);
+        t.exact[i].store(kDefaults[i].value, std::memory_order_relaxed);
+    }
     t.appliedPass = t.nextPass.load();
 }
 

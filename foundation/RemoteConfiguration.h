@@ -44,6 +44,8 @@ public:
 
     // The table's number for a key; 0 for a key the table does not have.
     static float GetValue(std::string_view key);
+    // Whether the table has the key (the names above; case matters).
+    static bool HasKey(std::string_view key);
 
     // Called once, on the worker that continues the dependency check, when the services are
     // available: hands the defaults to the service, fetches when online, and runs one pass whose
@@ -55,8 +57,8 @@ public:
     // One pass over the service's values into the table; main thread.
     static void AssignRemoteConfigValues();
     // Parses one key's published value; keeps `value` (and logs) when there is none or it is
-    // not a number.
-    static void AssignRemoteConfigValue(float& value, std::string_view key);
+    // not a number. `exact`, when given, receives the number at the text's own precision.
+    static void AssignRemoteConfigValue(float& value, std::string_view key, double* exact = nullptr);
 
     // Every value back to its default, as in a fresh process.
     static void RestoreDefaults();

@@ -8,7 +8,6 @@
 namespace Vantrel::GameEngine {
 
 namespace {
-// The start speed comes from the tuning table, which is not known when the header is read.
 const bool g_startup = (TempData::RestoreStartupValues(), true);
 }  // namespace
 
@@ -37,6 +36,8 @@ void TempData::ResetData() {
     CoinSprintEnabled = false;
     CoinsCollectedOnRun = 0;
 }
+
+float FirstUseSpeed::StartValue() { return RemoteConfiguration::MinSpeed(); }
 
 int TempData::ScoreMultiplier() { return InnerScoreMultiplier * Mission::CurrentRank; }
 void TempData::SetScoreMultiplier(int value) { InnerScoreMultiplier = value; }
@@ -90,8 +91,8 @@ void TempData::RestoreStartupValues() {
     PlayerCurrentCell = nullptr;
     PlayerPosition = {};
     PlayerTimer = 0;
-    PlayerRunSpeed = RemoteConfiguration::MinSpeed();
-    UnaffectedPlayerRunSpeed = RemoteConfiguration::MinSpeed();
+    PlayerRunSpeed.Forget();
+    UnaffectedPlayerRunSpeed.Forget();
     speedTime = 0;
     canSwipeLeft = canSwipeRight = canSwipeUp = canSwipeDown = canDoubleTap = false;
     CurrentCharacterCostume = 0;

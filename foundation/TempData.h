@@ -16,6 +16,38 @@ class Tile;
 class stCell;
 class Challenge;
 
+// A run speed that takes its start value, the tuning table's MinSpeed, when it is first read or
+// changed rather than when the program starts: published tuning values arrive after start-up.
+// Reads and writes as a float.
+class FirstUseSpeed {
+public:
+    operator float() const { return Get(); }  // NOLINT: used as the float it stands for
+    float Get() const {
+        if (!set_) {
+            value_ = StartValue();
+            set_ = true;
+        }
+        return value_;
+    }
+    FirstUseSpeed& operator=(float v) {
+        value_ = v;
+        set_ = true;
+        return *this;
+    }
+    FirstUseSpeed& operator=(const FirstUseSpeed& other) { return *this = other.Get(); }
+    FirstUseSpeed& operator+=(float v) { return *this = Get() + v; }
+    FirstUseSpeed& operator-=(float v) { return *this = Get() - v; }
+    FirstUseSpeed& operator*=(float v) { return *this = Get() * v; }
+    FirstUseSpeed& operator/=(float v) { return *this = Get() / v; }
+    // Back to unused: the next use reads MinSpeed again.
+    void Forget() { set_ = false; }
+
+private:
+    static float StartValue();
+    mutable float value_ = 0;
+    mutable bool set_ = false;
+};
+
 enum class GameState {
     MainMenu = 0,
     MenuStatistics = 1,
@@ -40,8 +72,8 @@ public:
     static inline stCell* PlayerCurrentCell = nullptr;
     static inline eng::Vector3 PlayerPosition{};
     static inline float PlayerTimer = 0;
-    static inline float PlayerRunSpeed = 0;            // MinSpeed at start-up
-    static inline float UnaffectedPlayerRunSpeed = 0;  // MinSpeed at start-up
+    static inline FirstUseSpeed PlayerRunSpeed;            // MinSpeed at first use
+    static inline FirstUseSpeed UnaffectedPlayerRunSpeed;  // MinSpeed at first use
     static inline float speedTime = 0;
     static inline bool canSwipeLeft = false;
     static inline bool canSwipeRight = false;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -61,11 +62,49 @@ bool SaveScreenshot(const std::string& file, int w, int h) {
     return stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4) != 0;
 }
 
+// Without a display SDL falls back to a driver that draws nowhere, and the game would run
+// unseen until killed; only a driver asked for by name may be one of those.
+bool NoDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return false;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return !(x && *x) && !(wayland && *wayland);
+}
+
+bool DrawsNowhere(const char* driver) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return false;
+    std::string d = driver ? driver : "";
+    return d == "offscreen" || d == "dummy" || d == "evdev";
+}
+
 }  // namespace
 
 int RunWindowed(const HostOptions& o) {
+    if (NoDisplay()) {
+        std::cerr << "lanerunner: no display (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless, "
+                     "or name a video driver in SDL_VIDEODRIVER\n";
+        return 2;
+    }
+    eng::HostScript script;
+    if (!LoadScript(o, script)) return 2;
+    for (const auto& l : script.Lines())
+        if (l.command == "clock") {
+            std::cerr << "lanerunner: script line " << l.lineNumber << " (" << l.text
+                      << "): the window runs on the real clock; clock commands need --headless\n";
+            return 2;
+        }
+    if (o.frames && !CheckScriptFitsRun(script, *o.frames, 1e300)) return 2;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         std::cerr << "lanerunner: cannot open a window (" << SDL_GetError() << "); try --headless\n";
+        return 2;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (DrawsNowhere(driver)) {
+        std::cerr << "lanerunner: no display (SDL chose the '" << (driver ? driver : "") << "' video driver); "
+                  << "run with --headless, or name a video driver in SDL_VIDEODRIVER\n";
+        SDL_Quit();
         return 2;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -98,6 +137,7 @@ int RunWindowed(const HostOptions& o) {
         return 2;
     }
     eng::Engine& engine = eng::Engine::Get();
+    eng::Log::Info(std::string("Window: video driver ") + (driver ? driver : ""));
     // the scene loads with the first frame, so its sounds already find the device
     std::shared_ptr<SdlAudioOutput> audio = OpenAudio();
     auto renderer = std::make_unique<GlRenderer>();
@@ -113,6 +153,7 @@ int RunWindowed(const HostOptions& o) {
     bool dragging = false;
     Uint64 last = SDL_GetPerformanceCounter();
     long long frame = 0;
+    bool scriptFailed = false, shotFailed = false;
     while (!engine.QuitRequested()) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
@@ -163,16 +204,21 @@ int RunWindowed(const HostOptions& o) {
                 default: break;
             }
         }
-        eng::RunDeferredInput();
+        // the script's lines run before the frame they are timed for, as in the headless host
+        script.RunDue(frame + 1, eng::Time::GameTime());
+        if (ReportScriptErrors(script)) scriptFailed = true;
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
         last = now;
         engine.Step(dt);
         ++frame;
-        bool lastFrame = o.frames && frame >= *o.frames;
+        bool lastFrame = (o.frames && frame >= *o.frames) || (o.seconds && eng::Time::GameTime() >= *o.seconds);
         if (lastFrame && !o.screenshot.empty()) {
-            if (!SaveScreenshot(o.screenshot, o.width, o.height))
+            if (!SaveScreenshot(o.screenshot, o.width, o.height)) {
                 eng::Log::Error("Could not save screenshot " + o.screenshot);
+                std::cerr << "lanerunner: could not save the screenshot " << o.screenshot << "\n";
+                shotFailed = true;
+            }
         }
         SDL_GL_SwapWindow(window);
         if (lastFrame) break;
@@ -184,7 +230,7 @@ int RunWindowed(const HostOptions& o) {
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
     engine.onRender = nullptr;
-    int code = Finish(o, 0);
+    int code = Finish(o, scriptFailed || shotFailed ? 1 : 0);
     CloseAudio(audio);
     renderer.reset();
     imgui.reset();

@@ -1,5 +1,7 @@
 #include "platform/core/engine.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -490,6 +492,11 @@ void Engine::RunPhase(int pass, void (Component::*callback)(), const char* name)
 
 void Engine::Step(double frameSeconds) {
     if (quitting_) return;
+    if (!(frameSeconds >= 0) || !std::isfinite(frameSeconds)) {
+        // time never runs backwards: a frame of negative (or no real) length is not run at all
+        Log::Error("Engine: refused a frame of " + std::to_string(frameSeconds) + " seconds");
+        return;
+    }
     scenes_.EnsureScenes();
     // 1. time
     Time::unscaledDelta_ = frameSeconds;

@@ -75,7 +75,9 @@ bool WriteDump(const std::filesystem::path& file, std::string& error) {
         error = "cannot write dump '" + file.string() + "'";
         return false;
     }
-    out << d.dump(2) << '\n';
+    // names, log lines and preference texts come from outside and need not be UTF-8: replace
+    // what is not, rather than lose the whole dump
+    out << d.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     return static_cast<bool>(out);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/host/host_script.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +23,8 @@ struct Deferred {
 
 float g_screenW = 540, g_screenH = 960;
 std::vector<Deferred> g_deferred;
+// the whole span a DateTime can hold, from its first date to its last
+constexpr double kClockRangeSeconds = static_cast<double>(DateTime::kMaxMillis - DateTime::kMinMillis) / 1000.0;
 
 std::map<std::string, ScriptCommand>& Commands() {
     static std::map<std::string, ScriptCommand> c;
@@ -136,16 +140,27 @@ void RegisterBuiltins() {
     c["clock"] = [](const std::vector<std::string>& a, bool run) -> std::string {
         if (a.size() == 2 && a[0] == "advance") {
             double s;
-            if (!TryParseDouble(a[1], s)) return "clock advance takes SECONDS";
-            if (run)
-                if (auto* m = dynamic_cast<ManualClock*>(&Clock::Current())) m->Advance(s);
+            // a clock only moves forward, and never past the last date it can show
+            if (!TryParseDouble(a[1], s) || !std::isfinite(s)) return "clock advance takes SECONDS";
+            if (s < 0) return "clock advance takes SECONDS of 0 or more; a clock does not move back";
+            if (s > kClockRangeSeconds) return "clock advance of " + a[1] + " seconds is beyond the clock's range";
+            if (run) {
+                auto* m = dynamic_cast<ManualClock*>(&Clock::Current());
+                if (!m) return "clock advance needs the headless host's clock";
+                double left = static_cast<double>(DateTime::kMaxMillis - m->UtcNow().Millis()) / 1000.0;
+                if (s > left) return "clock advance of " + a[1] + " seconds would pass the clock's last date";
+                m->Advance(s);
+            }
             return {};
         }
         if (a.size() >= 2 && a[0] == "set") {
             DateTime when;
             if (!TryParseDateTime(Join(a, 1), when, DateTimeKind::Utc)) return "clock set takes dd/MM/yyyy HH:mm:ss";
-            if (run)
-                if (auto* m = dynamic_cast<ManualClock*>(&Clock::Current())) m->SetUtcNow(when);
+            if (run) {
+                auto* m = dynamic_cast<ManualClock*>(&Clock::Current());
+                if (!m) return "clock set needs the headless host's clock";
+                m->SetUtcNow(when);
+            }
             return {};
         }
         return "clock takes advance SECONDS, or set dd/MM/yyyy HH:mm:ss";
@@ -221,12 +236,21 @@ std::vector<std::string> SplitScriptWords(const std::string& line, std::string& 
 }
 
 bool HostScript::Parse(const std::string& text, std::string& error) {
+    std::istringstream in(text);
+    return Parse(in, error);
+}
+
+bool HostScript::Parse(std::istream& in, std::string& error) {
     RegisterBuiltins();
     lines_.clear();
+    byFrame_.clear();
+    bySeconds_.clear();
+    nextFrame_ = nextSeconds_ = 0;
+    errors_.clear();
     g_deferred.clear();
-    std::istringstream in(text);
     std::string raw;
     int n = 0;
+    size_t bytes = 0;
     auto fail = [&](const std::string& why) {
         error = Format("line {0}: {1} ({2})", n, why, raw);
         lines_.clear();
@@ -234,6 +258,14 @@ bool HostScript::Parse(const std::string& text, std::string& error) {
     };
     while (std::getline(in, raw)) {
         ++n;
+        bytes += raw.size() + 1;
+        if (bytes > kMaxScriptBytes) {
+            error = Format("the script is larger than {0} bytes", kMaxScriptBytes);
+            lines_.clear();
+            return false;
+        }
+        // editors on some systems start a UTF-8 file with a byte-order mark
+        if (n == 1 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         size_t first = raw.find_first_not_of(" \t");
         if (first == std::string::npos || raw[first] == '#') continue;
@@ -245,13 +277,14 @@ bool HostScript::Parse(const std::string& text, std::string& error) {
         line.lineNumber = n;
         line.text = raw;
         const std::string& when = words[0];
+        if (when.empty()) return fail("a line starts with @FRAME or SECONDSs");
         if (when[0] == '@') {
-            int frame = 0;
-            if (!TryParseInt(when.substr(1), frame) || frame < 1) return fail("frame must be @N with N >= 1");
+            int64_t frame = 0;
+            if (!TryParseInt64(when.substr(1), frame) || frame < 1) return fail("frame must be @N with N >= 1");
             line.frame = frame;
         } else if (when.back() == 's') {
             double s;
-            if (!TryParseDouble(when.substr(0, when.size() - 1), s) || s < 0)
+            if (!TryParseDouble(when.substr(0, when.size() - 1), s) || !std::isfinite(s) || s < 0)
                 return fail("time must be seconds such as 2.5s");
             line.seconds = s;
         } else {
@@ -265,29 +298,69 @@ bool HostScript::Parse(const std::string& text, std::string& error) {
         if (!why.empty()) return fail(why);
         lines_.push_back(std::move(line));
     }
+    if (in.bad()) {
+        error = "could not read the script";
+        lines_.clear();
+        return false;
+    }
+    // each frame only looks at the next lines in time order, so a long script costs no more per
+    // frame than a short one; equal times keep the order they were written in
+    for (size_t i = 0; i < lines_.size(); ++i) (lines_[i].frame >= 1 ? byFrame_ : bySeconds_).push_back(i);
+    // (sorted with the index as tie-break rather than stable_sort, whose buffer the allocation
+    // counter of the tests does not pair up)
+    std::sort(byFrame_.begin(), byFrame_.end(), [this](size_t x, size_t y) {
+        return lines_[x].frame != lines_[y].frame ? lines_[x].frame < lines_[y].frame : x < y;
+    });
+    std::sort(bySeconds_.begin(), bySeconds_.end(), [this](size_t x, size_t y) {
+        return lines_[x].seconds != lines_[y].seconds ? lines_[x].seconds < lines_[y].seconds : x < y;
+    });
+    due_.clear();
+    due_.reserve(lines_.size());
     return true;
 }
 
 bool HostScript::Load(const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "'" + file + "' is a folder, not a script file";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read script '" + file + "'";
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), error);
+    return Parse(in, error);
 }
 
 void HostScript::RunDue(long long frame, double gameTime) {
     RunDeferredInput();
-    for (auto& l : lines_) {
-        if (l.done) continue;
-        bool due = l.frame >= 1 ? l.frame <= frame : gameTime + 1e-9 >= l.seconds;
-        if (!due) continue;
-        Commands()[l.command](l.args, true);
+    due_.clear();
+    while (nextFrame_ < byFrame_.size() && lines_[byFrame_[nextFrame_]].frame <= frame)
+        due_.push_back(byFrame_[nextFrame_++]);
+    while (nextSeconds_ < bySeconds_.size() && gameTime + 1e-9 >= lines_[bySeconds_[nextSeconds_]].seconds)
+        due_.push_back(bySeconds_[nextSeconds_++]);
+    if (due_.empty()) return;
+    std::sort(due_.begin(), due_.end());
+    for (size_t i : due_) {
+        ScriptLine& l = lines_[i];
+        std::string why = Commands()[l.command](l.args, true);
         l.done = true;
+        if (!why.empty()) errors_.push_back(Format("line {0}: {1} ({2})", l.lineNumber, why, l.text));
     }
+}
+
+std::vector<std::string> HostScript::TakeErrors() {
+    std::vector<std::string> out;
+    out.swap(errors_);
+    return out;
+}
+
+const ScriptLine* HostScript::FirstPending() const {
+    const ScriptLine* first = nullptr;
+    for (const auto& l : lines_)
+        if (!l.done && (!first || l.lineNumber < first->lineNumber)) first = &l;
+    return first;
 }
 
 }  // namespace eng

@@ -16,6 +16,7 @@
 // Later parts of the game register further commands (pressing a UI path, scripting services).
 #include <algorithm>
 #include <functional>
+#include <istream>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,12 +42,23 @@ public:
     static void RegisterCommand(const std::string& name, ScriptCommand cmd);
     static bool HasCommand(const std::string& name);
 
+    // Larger scripts are refused: a script is typed or generated for one run, not a data set.
+    static constexpr size_t kMaxScriptBytes = 64u << 20;
+
     // Reads a whole script; on the first bad line returns false with "line N: reason (text)".
+    // A UTF-8 byte-order mark at the start is skipped.
     bool Parse(const std::string& text, std::string& error);
+    bool Parse(std::istream& in, std::string& error);
+    // Reads a script file line by line; refuses a folder and a file over kMaxScriptBytes.
     bool Load(const std::string& file, std::string& error);
 
     // Runs every line due before the frame numbered `frame` (1-based) that starts at `gameTime`.
+    // Lines of equal time run in the order they were written.
     void RunDue(long long frame, double gameTime);
+    // What commands reported when they ran, as "line N: reason (text)"; emptied by the call.
+    std::vector<std::string> TakeErrors();
+    // The earliest written line that has not run yet, or null.
+    const ScriptLine* FirstPending() const;
     bool Finished() const {
         return std::all_of(lines_.begin(), lines_.end(), [](const ScriptLine& l) { return l.done; });
     }
@@ -57,6 +69,10 @@ public:
 
 private:
     std::vector<ScriptLine> lines_;
+    std::vector<size_t> byFrame_, bySeconds_;  // indices into lines_, in time order
+    size_t nextFrame_ = 0, nextSeconds_ = 0;
+    std::vector<size_t> due_;                  // this frame's lines; kept to avoid allocating
+    std::vector<std::string> errors_;
 };
 
 // A finger swipe from `start` in direction `dir` (unit axes), spread over the next frames the way

@@ -49,7 +49,7 @@ KeyCode KeyFromName(std::string_view n) {
         if (c >= '0' && c <= '9') return static_cast<KeyCode>(c);
     }
     if (n.size() == 6 && n.substr(0, 5) == "Alpha" && n[5] >= '0' && n[5] <= '9') return static_cast<KeyCode>(n[5]);
-    if (n.size() >= 2 && n[0] == 'F') {
+    if (n.size() >= 2 && n.size() <= 3 && n[0] == 'F') {  // F1 to F12; longer digits would overflow
         int f = 0;
         for (char c : n.substr(1)) {
             if (c < '0' || c > '9') return KeyCode::None;

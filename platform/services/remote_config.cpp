@@ -225,7 +225,24 @@ void RemoteConfigService::Publish(std::string_view key, std::string_view value) 
     }
     Table t;
     std::string error;
-    if (!ReadTable(folder / kPublishedFile, t, error)) Log::Warning("RemoteConfig: replacing " + error);
+    std::filesystem::path file = folder / kPublishedFile;
+    if (!ReadTable(file, t, error)) {
+        // the file holds someone's hand edits: move it aside rather than write over it
+        std::filesystem::path aside = file;
+        aside += ".unreadable";
+        for (int i = 1; std::filesystem::exists(aside); ++i) {
+            aside = file;
+            aside += ".unreadable-" + std::to_string(i);
+        }
+        std::error_code ec;
+        std::filesystem::rename(file, aside, ec);
+        if (ec) {
+            Log::Error("RemoteConfig: " + error + "; not replaced, and it could not be moved aside");
+            return;
+        }
+        Log::Warning("RemoteConfig: " + error + "; kept it as " + aside.string() + " and started a new one");
+        t.clear();
+    }
     t[std::string(key)] = std::string(value);
     if (!WriteTable(folder / kPublishedFile, t)) Log::Warning("RemoteConfig: could not write the published values");
 }
@@ -242,6 +259,17 @@ void RemoteConfigService::Unpublish(std::string_view key) {
     std::string error;
     if (ReadTable(folder / kPublishedFile, t, error) && t.erase(std::string(key)))
         WriteTable(folder / kPublishedFile, t);
+}
+
+std::string RemoteConfigService::CheckPublished() {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    std::filesystem::path folder = Application::PersistentDataPath();
+    if (folder.empty()) return {};
+    Table t;
+    std::string error;
+    if (ReadTable(folder / kPublishedFile, t, error)) return {};
+    return (folder / kPublishedFile).string() + " does not parse: the published values in it are not used";
 }
 
 std::map<std::string, std::string> RemoteConfigService::Published() {

@@ -51,10 +51,13 @@ public:
     // ---- scripting and tests
     static void SetFetchMode(RemoteFetchMode mode);
     static void SetThrottleSeconds(double seconds);  // length of a throttle; 3600 unless set
-    // Writes a published value into the data folder's file (in memory without a data folder).
+    // Writes a published value into the data folder's file (in memory without a data folder). A
+    // file that does not parse is renamed to remote_config.json.unreadable first, never lost.
     static void Publish(std::string_view key, std::string_view value);
     static void Unpublish(std::string_view key);
     static std::map<std::string, std::string> Published();
+    // Empty when the data folder's published file parses or is absent; else why, naming it.
+    static std::string CheckPublished();
     // Waits for fetches in flight to finish their worker part.
     static void WaitIdle();
     // Forgets defaults, fetched and active values, mode and status (not the files).

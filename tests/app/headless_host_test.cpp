@@ -83,13 +83,39 @@ TEST(WindowedHost, OpensAWindowDrawsAndSavesAScreenshot) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     testsupport::TempDir dir;
     auto shot = dir.Path() / "shot.png";
-    std::string cmd = "xvfb-run -a -s '-screen 0 600x1000x24' " + std::string(LR_BIN_DIR) +
-                      "/lanerunner --frames 3 --data " + dir.Path().string() + " --screenshot " + shot.string() +
-                      " 2>&1";
+    auto dump = dir.Path() / "out.json";
+    auto script = dir.Path() / "s.txt";
+    WriteFile(script, "@2 tap 270 480\n");
+    // a real X server: an SDL driver chosen from the environment could draw nowhere and pass
+    std::string cmd = "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY xvfb-run -a -s '-screen 0 600x1000x24' " +
+                      std::string(LR_BIN_DIR) + "/lanerunner --frames 3 --data " + dir.Path().string() +
+                      " --screenshot " + shot.string() + " --script " + script.string() + " --dump " +
+                      dump.string() + " 2>&1";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
     std::ifstream in(shot, std::ios::binary);
     char magic[8] = {};
     in.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    std::ifstream dj(dump);
+    auto j = nlohmann::json::parse(dj);
+    bool x11 = false;
+    for (auto& l : j["log"]) x11 = x11 || l["text"] == "Window: video driver x11";
+    EXPECT_TRUE(x11) << j["log"].dump();
+}
+
+TEST(WindowedHost, RefusesScriptsItCannotRunAndFailedScreenshots) {
+#ifndef LR_HAVE_WINDOW
+    GTEST_SKIP() << "built without the window";
+#endif
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    testsupport::TempDir dir;
+    auto script = dir.Path() / "s.txt";
+    WriteFile(script, "@2 clock advance 60\n");
+    std::string run = "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY xvfb-run -a -s '-screen 0 600x1000x24' " +
+                      std::string(LR_BIN_DIR) + "/lanerunner --frames 3 --data " + dir.Path().string();
+    int status = std::system((run + " --script " + script.string() + " >/dev/null 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    status = std::system((run + " --screenshot /no/such/folder/shot.png >/dev/null 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }

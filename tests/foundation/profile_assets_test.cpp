@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/CharacterManager.h"
 #include "foundation/GameProfile.h"
+#include "foundation/SaveData.h"
 #include "foundation_fixture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -124,6 +126,28 @@ protected:
     testsupport::TempDir res;
 };
 
+TEST_F(BadDataTest, ACharacterThatFailsToLoadKeepsItsIndex) {
+    Write("Profiles/Test", R"({"gameTitle": "Trotwhistle",
+        "characterProfiles": ["Characters/A", "Characters/B", "Characters/C"]})");
+    Write("Characters/A", R"({"ID": "A"})");
+    Write("Characters/B", R"({"ID": "B", "trialCooldown": "soon"})");
+    Write("Characters/C", R"({"ID": "C"})");
+    auto* m = eng::CreateGameObject("CharacterManager")->AddComponent<CharacterManager>();
+    m->gameProfile = GameProfile::Load("Profiles/Test");
+    ASSERT_TRUE(m->gameProfile);
+    ASSERT_EQ(CharacterManager::CharacterCount(), 3);
+
+    SaveData::SetCurrentCharacter(2);
+    ASSERT_TRUE(CharacterManager::CurrentCharacter());
+    EXPECT_EQ(CharacterManager::CurrentCharacter()->ID, "C");
+    // the empty slot answers as no character, with a line that says why
+    SaveData::SetCurrentCharacter(1);
+    EXPECT_FALSE(CharacterManager::CurrentCharacter());
+    EXPECT_TRUE(LogContains("Character 1 did not load."));
+    ASSERT_TRUE(CharacterManager::GetCharacter("C"));
+    EXPECT_EQ(CharacterManager::GetCharacter("C")->ID, "C");
+}
+
 TEST_F(BadDataTest, TheRosterKeepsWhatLoadedAndEveryFailureNamesItsPath) {
     Write("Profiles/Test", R"({"gameTitle": "Trotwhistle",
         "characterProfiles": ["Characters/Good", "Characters/Missing", "Characters/BadPrice", "Characters/Broken",
@@ -142,7 +166,9 @@ TEST_F(BadDataTest, TheRosterKeepsWhatLoadedAndEveryFailureNamesItsPath) {
 
     auto p = GameProfile::Load("Profiles/Test");
     ASSERT_TRUE(p);
-    ASSERT_EQ(p->characterProfiles.size(), 1u);
+    // every character keeps its slot, so later indices still name the same characters
+    ASSERT_EQ(p->characterProfiles.size(), 5u);
+    for (size_t i = 1; i < 5; ++i) EXPECT_FALSE(p->characterProfiles[i]) << i;
     Character& good = *p->characterProfiles.front();
     EXPECT_EQ(good.ToString(), "Good (Vantrel.GameEngine.Character)");
     EXPECT_EQ(good.price, 10);

@@ -69,7 +69,9 @@ TEST_F(RemoteConfigTest, PublishedValuesParseStrictlyAndSwitchesRoundHalfToEven)
     struct Switch {
         const char* published;
         bool on;
-    } switches[] = {{"0.5", false}, {"0.51", true}, {"1", true}, {"1.4", true}, {"1.5", false}, {"2", false}, {"0", false}};
+    } switches[] = {{"0.5", false}, {"0.51", true}, {"1", true}, {"1.4", true}, {"1.5", false}, {"2", false}, {"0", false},
+                    // within float rounding of a half: decided on the text's own value
+                    {"0.50000001", true}, {"1.49999999", true}, {"0.49999999", false}};
     for (auto& s : switches) {
         eng::RemoteConfigService::SetDefaults({{"VIP_Button", s.published}});
         RemoteConfiguration::AssignRemoteConfigValues();

@@ -72,6 +72,21 @@ TEST_F(TempDataTest, ResetReadsTheCoinDoublerAndTheStartSpeed) {
     EXPECT_EQ(TempData::PlayerRunSpeed, 0.45f);
 }
 
+TEST_F(TempDataTest, TheStartSpeedIsReadAtFirstUseNotAtStartUp) {
+    // as at program start: the tuning values are published after the fields were set up
+    TempData::RestoreStartupValues();
+    eng::RemoteConfigService::SetDefaults({{"Min_Speed", "0.45"}});
+    RemoteConfiguration::AssignRemoteConfigValues();
+    EXPECT_EQ(TempData::UnaffectedPlayerRunSpeed, 0.45f);
+    EXPECT_EQ(TempData::PlayerRunSpeed, 0.45f);
+    // once read, a field keeps its value when the table changes again
+    eng::RemoteConfigService::SetDefaults({{"Min_Speed", "0.5"}});
+    RemoteConfiguration::AssignRemoteConfigValues();
+    EXPECT_EQ(TempData::PlayerRunSpeed, 0.45f);
+    TempData::PlayerRunSpeed += 0.05f;
+    EXPECT_FLOAT_EQ(TempData::PlayerRunSpeed, 0.5f);
+}
+
 TEST_F(TempDataTest, CoinsToTheRun) {
     stCell tutorialCell;
     tutorialCell.CellSubTheme = CellSubTheme::Tutorial;
