@@ -11,6 +11,7 @@
 #include "platform/log/log.h"
 #include "platform/time/clock.h"
 #include "scenes/registry.h"
+#include "services/ServicesCommands.h"
 
 namespace app {
 
@@ -37,6 +38,8 @@ bool Boot(const HostOptions& o, bool headless, std::string& error) {
     eng::Screen::SetSize(o.width, o.height);
     auto& scenes = eng::Engine::Get().Scenes();
     scenes::RegisterAll(scenes);
+    // the advert and purchase stand-ins are scripted like the device
+    Vantrel::GameEngine::RegisterServicesCommands();
     std::string start = o.startScene.empty() ? scenes::FirstScene() : o.startScene;
     if (!start.empty()) {
         if (!scenes.HasScene(start)) {
