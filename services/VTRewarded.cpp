@@ -26,8 +26,12 @@ void Manager::VTRewarded::Create(const std::string& unitId) {
     AdLog("Reward");
     bool allowed = ConsentForm::PersonalisedAdsAllowed();
     if (rewardedAd) {
+        // The video just closed may still report its reward: the reward wait gives it a few
+        // frames after the close, and the next video is requested at once. Its reward handler
+        // stays, so a watched video is never lost to the request of the next one.
+        auto reward = std::move(rewardedAd->OnUserEarnedReward);
         Unsubscribe();
-        rewardedAd->Destroy();
+        rewardedAd->OnUserEarnedReward = std::move(reward);
         rewardedAd.reset();
     }
     rewardedAd = eng::ads::MakeRewarded(unitId);

@@ -198,17 +198,19 @@ void RewardedAd::Show() {
         return;
     }
     showing_ = true;
+    // The service holds a video on screen until it has played out, whoever drops it meanwhile.
+    std::shared_ptr<RewardedAd> held = weak.lock();
     int open = std::max(1, script.openFrame);
     int close = open + std::max(1, script.closeAfter);
     AdService::Schedule(open, [weak] {
         if (auto u = weak.lock(); u && !u->destroyed_ && u->OnAdOpening) u->OnAdOpening();
     });
-    auto reward = [weak, script] {
-        auto u = weak.lock();
+    auto reward = [held, script] {
+        auto u = held;
         if (u && !u->destroyed_ && u->OnUserEarnedReward) u->OnUserEarnedReward(script.reward);
     };
-    auto closed = [weak] {
-        auto u = weak.lock();
+    auto closed = [held] {
+        auto u = held;
         if (!u || u->destroyed_) return;
         u->showing_ = false;
         if (u->OnAdClosed) u->OnAdClosed();
