@@ -59,9 +59,11 @@ void ConsentForm::ShowConsentForm() {
 
 void ConsentForm::Start() {
     instance_ = this;
+    // Cleared before the loops start: the display loop's first pass runs at once and may open
+    // the form, which must then count as opened.
+    _consentOpen = false;
     StartCoroutine(EeaLookupLoop());
     StartCoroutine(DisplayLoop());
-    _consentOpen = false;
 }
 
 void ConsentForm::OnDestroy() {
