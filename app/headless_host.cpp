@@ -38,8 +38,6 @@ bool Boot(const HostOptions& o, bool headless, std::string& error) {
     eng::Screen::SetSize(o.width, o.height);
     auto& scenes = eng::Engine::Get().Scenes();
     scenes::RegisterAll(scenes);
-    // the advert and purchase stand-ins are scripted like the device
-    Vantrel::GameEngine::RegisterServicesCommands();
     std::string start = o.startScene.empty() ? scenes::FirstScene() : o.startScene;
     if (!start.empty()) {
         if (!scenes.HasScene(start)) {
@@ -67,6 +65,8 @@ int Finish(const HostOptions& o, int code) {
 }
 
 int RunHeadless(const HostOptions& o) {
+    // the advert and purchase stand-ins are scripted like the device
+    Vantrel::GameEngine::RegisterServicesCommands();
     eng::HostScript script;
     if (!o.script.empty()) {
         std::string err;
