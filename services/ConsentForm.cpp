@@ -43,9 +43,9 @@ void ConsentForm::Show() {
 void ConsentForm::Hide() { Showing = false; }
 
 void ConsentForm::DisplayConsentForm() {
+    // Without a form in the scene nothing shows, and nothing may block the screens either.
     if (Showing) return;
     if (ConsentForm* form = Instance()) form->Show();
-    Showing = true;
 }
 
 void ConsentForm::HideConsentForm() {
@@ -57,8 +57,9 @@ void ConsentForm::ShowConsentForm() {
     if (!HasPickedConsent() && isInEEAOrUnknown) DisplayConsentForm();
 }
 
+void ConsentForm::Awake() { instance_ = this; }
+
 void ConsentForm::Start() {
-    instance_ = this;
     // Cleared before the loops start: the display loop's first pass runs at once and may open
     // the form, which must then count as opened.
     _consentOpen = false;

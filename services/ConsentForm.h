@@ -59,6 +59,7 @@ class ConsentForm : public eng::Component {
     bool ConsentOpen() const { return _consentOpen; }
 
 protected:
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
