@@ -22,6 +22,11 @@ void Manager::VTRewarded::Unsubscribe() {
     rewardedAd->OnAdClosed = nullptr;
 }
 
+Manager::VTRewarded::~VTRewarded() {
+    Unsubscribe();
+    if (auto previous = previousAd_.lock()) previous->OnUserEarnedReward = nullptr;
+}
+
 void Manager::VTRewarded::Create(const std::string& unitId) {
     AdLog("Reward");
     bool allowed = ConsentForm::PersonalisedAdsAllowed();
@@ -32,6 +37,7 @@ void Manager::VTRewarded::Create(const std::string& unitId) {
         auto reward = std::move(rewardedAd->OnUserEarnedReward);
         Unsubscribe();
         rewardedAd->OnUserEarnedReward = std::move(reward);
+        previousAd_ = rewardedAd;
         rewardedAd.reset();
     }
     rewardedAd = eng::ads::MakeRewarded(unitId);

@@ -63,6 +63,8 @@ public:
     };
 
     explicit VTRewarded(VantrelAdManager& owner) : owner_(owner) {}
+    // The service may still hold a video on screen: it must find no handler of ours.
+    ~VTRewarded();
 
     void Create(const std::string& unitId);
     bool IsReady() const { return rewardedAd && rewardedAd->IsLoaded(); }
@@ -94,6 +96,7 @@ private:
 
     VantrelAdManager& owner_;
     std::shared_ptr<eng::ads::RewardedAd> rewardedAd;
+    std::weak_ptr<eng::ads::RewardedAd> previousAd_;  // dropped, its reward still awaited
     eng::Coroutine m_ILoadRewardedAdvert;
     eng::Coroutine m_IWaitForReward;
     std::function<void()> rewardedAdCompleteCallback;
