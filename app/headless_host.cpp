@@ -130,6 +130,7 @@ bool ReportScriptErrors(eng::HostScript& script) {
 }
 
 int RunHeadless(const HostOptions& o) {
+    GameSceneNames();  // registers the game's script commands before the script is read
     eng::HostScript script;
     if (!LoadScript(o, script)) return 2;
     long long maxFrames = 0;

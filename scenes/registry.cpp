@@ -4,6 +4,7 @@
 #include "platform/gui/gui_commands.h"
 #include "platform/scenes/scene.h"
 #include "scenes/main_scene.h"
+#include "services/ServicesCommands.h"
 
 namespace scenes {
 
@@ -11,6 +12,8 @@ void RegisterAll(eng::SceneManager& manager) {
     manager.RegisterScene(kMainScene, BuildMainScene);
     Vantrel::GameEngine::RegisterFoundationCommands();
     eng::gui::RegisterGuiCommands();
+    // the advert and purchase stand-ins are scripted like the device
+    Vantrel::GameEngine::RegisterServicesCommands();
 }
 
 std::string FirstScene() { return kMainScene; }

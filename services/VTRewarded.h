@@ -5,17 +5,28 @@
 // a video opens, RewardedAdClosing once the video has closed and the wait for its reward has begun.
 // The ad service may raise its events on a thread of its own, so the hooks can be run from any
 // thread; a handler that touches the game must hand its work to the main thread.
+//
+// A video's reward may be reported a little after its close: the reward wait gives it
+// kRewardWindowFrames frames before it counts the video as not watched.
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "platform/services/ad_service.h"
 #include "services/VantrelAdManager.h"
 
 namespace Vantrel::GameEngine {
 
 class PluginInterface::VantrelAdManager::VTRewarded {
 public:
+    static constexpr int kRewardWindowFrames = 10;
+    // After a failed load the next request waits this long, doubling up to the cap, so that an
+    // ad network without fill is not asked in a tight loop.
+    static constexpr double kFirstRetrySeconds = 5;
+    static constexpr double kMaxRetrySeconds = 80;
+
     // A list of handlers run in the order they were added.
     class Action {
     public:
@@ -51,8 +62,48 @@ public:
         int lastId_ = 0;
     };
 
+    explicit VTRewarded(VantrelAdManager& owner) : owner_(owner) {}
+    // The service may still hold a video on screen: it must find no handler of ours.
+    ~VTRewarded();
+
+    void Create(const std::string& unitId);
+    bool IsReady() const { return rewardedAd && rewardedAd->IsLoaded(); }
+    void Show(std::function<void()> onComplete, std::function<void()> onFail);
+    // Requests the next video, after `delaySeconds` of real time (0: at once) and once online.
+    void Load(double delaySeconds = 0);
+    void WaitForReward();
+    void VideoComplete();
+    void VideoFailed();
+
     Action RewardedAdOpening;
     Action RewardedAdClosing;
+
+    const std::shared_ptr<eng::ads::RewardedAd>& Ad() const { return rewardedAd; }
+    double RetryDelay() const { return retryDelay_; }
+
+private:
+    eng::Routine ILoad(eng::Ref<VantrelAdManager> owner, double delaySeconds);
+    eng::Routine IWaitForReward(eng::Ref<VantrelAdManager> owner);
+    eng::Routine WaitForFinish();
+
+    void Unsubscribe();
+    void HandleAdLoaded();
+    void HandleAdFailedToLoad(const eng::ads::AdError& error);
+    void HandleAdOpening();
+    void HandleAdFailedToShow(const eng::ads::AdError& error);
+    void HandleAdClosed();
+    void HandleUserEarnedReward(const eng::ads::Reward& reward);
+
+    VantrelAdManager& owner_;
+    std::shared_ptr<eng::ads::RewardedAd> rewardedAd;
+    std::weak_ptr<eng::ads::RewardedAd> previousAd_;  // dropped, its reward still awaited
+    eng::Coroutine m_ILoadRewardedAdvert;
+    eng::Coroutine m_IWaitForReward;
+    std::function<void()> rewardedAdCompleteCallback;
+    std::function<void()> rewardedAdFailedCallback;
+    bool earnedRewarded = false;
+    bool adFinished = false;
+    double retryDelay_ = 0;
 };
 
 }  // namespace Vantrel::GameEngine

@@ -87,6 +87,7 @@ int RunWindowed(const HostOptions& o) {
                      "or name a video driver in SDL_VIDEODRIVER\n";
         return 2;
     }
+    GameSceneNames();  // registers the game's script commands before the script is read
     eng::HostScript script;
     if (!LoadScript(o, script)) return 2;
     for (const auto& l : script.Lines())

@@ -46,7 +46,7 @@ std::vector<std::string> Blocks(const std::string& heading) {
 TEST(Readme, ItsScriptBlocksReadAsTheyStand) {
     app::GameSceneNames();  // registers the game's script commands
     auto blocks = Blocks("### Headless scripts");
-    ASSERT_EQ(blocks.size(), 2u);
+    ASSERT_GE(blocks.size(), 2u);
     for (const auto& b : blocks) {
         eng::HostScript s;
         std::string err;

@@ -1,0 +1,251 @@
+#include "platform/services/purchase_service.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/threads/main_thread.h"
+
+namespace eng::iap {
+
+namespace {
+
+struct Pending {
+    PurchaseEvent event;
+    bool completed = false;
+};
+
+struct State {
+    std::recursive_mutex mutex;
+    InitAnswer initAnswer = InitAnswer::Succeed;
+    InitializationFailureReason initReason = InitializationFailureReason::PurchasingUnavailable;
+    std::map<std::string, Product> catalogue;
+    std::deque<PurchaseScript> purchases;
+    StoreController controller;
+    ExtensionProvider extensions;
+    StoreListener* listener = nullptr;
+    bool initialized = false;
+    std::vector<Pending> transactions;
+    std::vector<std::string> inFlight;  // product ids of purchases that have not answered
+    long long nextTransaction = 0;
+    unsigned generation = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+// Hands `work` to the main thread, dropped when the service was reset or restarted meanwhile.
+void Later(std::function<void()> work) {
+    unsigned gen = S().generation;
+    MainThread::Post([gen, work = std::move(work)] {
+        if (gen == S().generation) work();
+    });
+}
+
+void Deliver(size_t index) {
+    StoreListener* l = S().listener;
+    if (!l || index >= S().transactions.size()) return;
+    PurchaseEvent e = S().transactions[index].event;
+    PurchaseProcessingResult r = l->ProcessPurchase(e);
+    if (r == PurchaseProcessingResult::Complete && index < S().transactions.size())
+        S().transactions[index].completed = true;
+}
+
+Product Describe(const std::string& id, ProductType type) {
+    auto it = S().catalogue.find(id);
+    Product p;
+    if (it != S().catalogue.end()) p = it->second;
+    else {
+        p.localizedPriceString = "\xC2\xA3" "0.99";
+        p.localizedTitle = id;
+    }
+    p.id = id;
+    p.type = type;
+    return p;
+}
+
+}  // namespace
+
+std::string_view Name(InitializationFailureReason r) {
+    switch (r) {
+        case InitializationFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
+        case InitializationFailureReason::NoProductsAvailable: return "NoProductsAvailable";
+        case InitializationFailureReason::AppNotKnown: return "AppNotKnown";
+    }
+    return "PurchasingUnavailable";
+}
+
+std::string_view Name(PurchaseFailureReason r) {
+    switch (r) {
+        case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
+        case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
+        case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
+        case PurchaseFailureReason::SignatureInvalid: return "SignatureInvalid";
+        case PurchaseFailureReason::UserCancelled: return "UserCancelled";
+        case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
+        case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
+        case PurchaseFailureReason::Unknown: return "Unknown";
+    }
+    return "Unknown";
+}
+
+std::optional<PurchaseFailureReason> PurchaseFailureFromName(std::string_view name) {
+    for (int i = 0; i <= static_cast<int>(PurchaseFailureReason::Unknown); ++i)
+        if (Name(static_cast<PurchaseFailureReason>(i)) == name) return static_cast<PurchaseFailureReason>(i);
+    return std::nullopt;
+}
+
+std::optional<InitializationFailureReason> InitFailureFromName(std::string_view name) {
+    for (int i = 0; i <= static_cast<int>(InitializationFailureReason::AppNotKnown); ++i)
+        if (Name(static_cast<InitializationFailureReason>(i)) == name)
+            return static_cast<InitializationFailureReason>(i);
+    return std::nullopt;
+}
+
+const Product* StoreController::WithID(std::string_view id) const {
+    for (auto& p : products_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+void StoreController::InitiatePurchase(std::string_view id) {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    const Product* found = WithID(id);
+    Product product = found ? *found : Product{std::string(id)};
+    PurchaseScript script;
+    if (!S().purchases.empty()) {
+        script = S().purchases.front();
+        S().purchases.pop_front();
+    }
+    // One purchase at a time, as the stores allow.
+    if (!S().inFlight.empty()) script = {PurchaseScript::Fail, PurchaseFailureReason::ExistingPurchasePending};
+    else if (!found || !found->availableToPurchase)
+        script = {PurchaseScript::Fail, PurchaseFailureReason::ProductUnavailable};
+    if (script.kind == PurchaseScript::Never) {
+        S().inFlight.push_back(product.id);  // the store's sheet stays up; nothing is charged
+        return;
+    }
+    S().inFlight.push_back(product.id);
+    Later([product, script] {
+        std::lock_guard<std::recursive_mutex> lock(S().mutex);
+        auto it = std::find(S().inFlight.begin(), S().inFlight.end(), product.id);
+        if (it != S().inFlight.end()) S().inFlight.erase(it);
+        if (!S().listener) return;
+        if (script.kind == PurchaseScript::Fail) {
+            S().listener->OnPurchaseFailed(product, script.reason);
+            return;
+        }
+        S().transactions.push_back({{product, "T" + std::to_string(++S().nextTransaction)}, false});
+        Deliver(S().transactions.size() - 1);
+    });
+}
+
+void PurchaseService::Initialize(std::vector<std::pair<std::string, ProductType>> products,
+                                 StoreListener* listener) {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    S().listener = listener;
+    S().initialized = false;
+    S().inFlight.clear();
+    ++S().generation;
+    if (S().initAnswer == InitAnswer::Never) return;
+    Later([products = std::move(products)] {
+        std::lock_guard<std::recursive_mutex> lock(S().mutex);
+        StoreListener* l = S().listener;
+        if (!l) return;
+        if (S().initAnswer == InitAnswer::Fail) {
+            l->OnInitializeFailed(S().initReason);
+            return;
+        }
+        S().controller.products_.clear();
+        for (auto& [id, type] : products) S().controller.products_.push_back(Describe(id, type));
+        S().initialized = true;
+        l->OnInitialized(&S().controller, &S().extensions);
+        // Transactions the game never finished come again at every start.
+        for (size_t i = 0; i < S().transactions.size(); ++i)
+            if (!S().transactions[i].completed) Deliver(i);
+    });
+}
+
+void PurchaseService::Detach(StoreListener* listener) {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    if (S().listener == listener) {
+        S().listener = nullptr;
+        S().initialized = false;
+    }
+}
+
+void PurchaseService::SetInitAnswer(InitAnswer answer, InitializationFailureReason reason) {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    S().initAnswer = answer;
+    S().initReason = reason;
+}
+
+void PurchaseService::SetCatalogueEntry(std::string id, std::string price, std::string title, bool available) {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    Product p{id, ProductType::Consumable, available, std::move(price), std::move(title)};
+    S().catalogue[id] = p;
+    for (auto& q : S().controller.products_)
+        if (q.id == id) {
+            q.availableToPurchase = p.availableToPurchase;
+            q.localizedPriceString = p.localizedPriceString;
+            q.localizedTitle = p.localizedTitle;
+        }
+}
+
+void PurchaseService::ScriptPurchase(PurchaseScript script) {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    S().purchases.push_back(script);
+}
+
+bool PurchaseService::Redeliver() {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    if (S().transactions.empty()) return false;
+    size_t last = S().transactions.size() - 1;
+    Later([last] {
+        std::lock_guard<std::recursive_mutex> lock(S().mutex);
+        if (S().initialized) Deliver(last);
+    });
+    return true;
+}
+
+void PurchaseService::DeliverUnasked(std::string id) {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    ProductType type = ProductType::Consumable;
+    if (const Product* p = S().controller.WithID(id)) type = p->type;
+    S().transactions.push_back({{Describe(id, type), "T" + std::to_string(++S().nextTransaction)}, false});
+    size_t index = S().transactions.size() - 1;
+    Later([index] {
+        std::lock_guard<std::recursive_mutex> lock(S().mutex);
+        if (S().initialized) Deliver(index);
+    });
+}
+
+std::vector<std::string> PurchaseService::Charged() {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    std::vector<std::string> out;
+    for (auto& t : S().transactions)
+        if (t.completed) out.push_back(t.event.transactionId + " " + t.event.product.id);
+    return out;
+}
+
+int PurchaseService::InFlight() {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    return static_cast<int>(S().inFlight.size());
+}
+
+void PurchaseService::Reset() {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    S().initAnswer = InitAnswer::Succeed;
+    S().catalogue.clear();
+    S().purchases.clear();
+    S().controller.products_.clear();
+    S().listener = nullptr;
+    S().initialized = false;
+    S().transactions.clear();
+    S().inFlight.clear();
+    S().nextTransaction = 0;
+    ++S().generation;
+}
+
+}  // namespace eng::iap
