@@ -57,7 +57,7 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    static constexpr bool kOrdered = std::is_same_v<typename J::object_t, nlohmann::ordered_map<string_t, J>>;
+    static constexpr bool kOrdered = std::is_same_v<J, nlohmann::ordered_json>;
     static constexpr std::size_t kIndexFrom = 16;  // below this a scan is cheaper than hashing
 
     struct Frame {
