@@ -169,12 +169,8 @@ void HttpServer::Serve(int stopFd, const std::string& path, const HttpHandler& h
             }
         }
         std::string_view target = c.request.target;
-        if (target.substr(0, target.find_first_of("?#")) != path) {
-            refuse(c, 404, "not found");
-            return false;
-        }
-        if (c.request.method != "POST") {
-            refuse(c, 405, "only POST");
+        if (target.substr(0, target.find_first_of("?#")) != path || c.request.method != "POST") {
+            refuse(c, 404, "not found");  // the one route is a POST
             return false;
         }
         if (!haveLength) {

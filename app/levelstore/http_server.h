@@ -48,7 +48,7 @@ public:
     bool Listen(int port, std::string& error);
     int Port() const { return port_; }
 
-    // Serves requests to path (other paths 404, other methods 405) until stopFd is readable.
+    // Serves requests to path (other paths and methods 404) until stopFd is readable.
     void Serve(int stopFd, const std::string& path, const HttpHandler& handler);
 
 private:
