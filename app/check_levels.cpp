@@ -1,10 +1,11 @@
 #include "app/check_levels.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
+#include <set>
 
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
@@ -16,18 +17,43 @@ namespace app {
 
 namespace {
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+using Vantrel::GameEngine::LevelCheckReport;
+using Vantrel::GameEngine::LevelLoadError;
+using Vantrel::GameEngine::LevelLoadErrorKind;
+
+// The text of a level file, up to kMaxLevelFileBytes: a larger file (or an endless one, such
+// as a link to a device) is refused after reading one byte past the limit.
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& reason) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    if (!in) {
+        reason = "the file cannot be read";
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[64 * 1024];
+    while (in) {
+        in.read(buf, sizeof buf);
+        text.append(buf, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxLevelFileBytes) {
+            reason = "the file is larger than " + std::to_string(kMaxLevelFileBytes) + " bytes";
+            return std::nullopt;
+        }
+    }
+    if (in.bad()) {
+        reason = "the file cannot be read";
+        return std::nullopt;
+    }
+    return text;
 }
 
 }  // namespace
 
 int CheckLevels(const std::string& dir, std::ostream& out) {
     using namespace Vantrel::GameEngine;
+    if (dir.empty()) {
+        out << "Level check: no folder given\n";
+        return 2;
+    }
 
     // Run inside the caller's engine when there is one (tests), else in a headless one of our own.
     const bool ownEngine = !eng::Engine::Exists();
@@ -45,8 +71,21 @@ int CheckLevels(const std::string& dir, std::ostream& out) {
     TileLoader* tiles = go->AddComponent<TileLoader>();
     MWSegmentLoader* segments = go->AddComponent<MWSegmentLoader>();
 
-    int status = 0;
+    LevelCheckReport report;
     const std::filesystem::path folder(dir);
+    size_t shown = 0;
+    // Prints what the last load added to the report.
+    auto show = [&] {
+        for (; shown < report.Rejections.size(); ++shown)
+            eng::Log::Error("Level file rejected: " + report.Rejections[shown].ToString());
+    };
+    size_t warningsShown = 0;
+    auto showWarnings = [&] {
+        for (; warningsShown < report.Warnings.size(); ++warningsShown)
+            eng::Log::Warning("Level file warning: " + report.Warnings[warningsShown].ToString());
+    };
+
+    bool tilesReadable = false;
     struct File {
         const char* name;
         bool isTiles;
@@ -54,30 +93,43 @@ int CheckLevels(const std::string& dir, std::ostream& out) {
     for (const File file : {File{"ServerData_tiles.json", true}, File{"ServerData_segments.json", false}}) {
         const std::filesystem::path path = folder / file.name;
         const std::string source = path.string();
-        LevelLoadResult result;
-        if (std::optional<std::string> text = ReadFile(path)) {
-            result = file.isTiles ? tiles->LoadText(*text, source) : segments->LoadText(*text, source);
+        if (!file.isTiles && !tilesReadable) {
+            eng::Log::Error("Level file not checked: " + source + ": the tiles file was refused as a whole");
+            break;
+        }
+        std::string reason;
+        if (std::optional<std::string> text = ReadFile(path, reason)) {
+            const size_t before = report.Rejections.size();
+            if (file.isTiles) tiles->LoadText(*text, source, &report);
+            else segments->LoadText(*text, source, &report);
+            if (file.isTiles)
+                tilesReadable = std::none_of(report.Rejections.begin() + static_cast<long>(before), report.Rejections.end(),
+                                             [](const LevelLoadError& e) { return e.Entry < 0; });
         } else {
             LevelLoadError e;
             e.Kind = LevelLoadErrorKind::MissingFile;
             e.File = source;
-            e.Reason = "the file cannot be read";
-            result.Error = std::move(e);
+            e.Reason = reason;
+            report.Rejections.push_back(std::move(e));
         }
-        if (!result) {
-            eng::Log::Error("Level file rejected: " + result.Error->ToString());
-            status = 1;
-            break;
-        }
+        showWarnings();
+        show();
         if (file.isTiles) eng::Log::Info("Tiles loaded: " + std::to_string(tiles->dict.size()));
     }
+
+    // every segment once, though an Anywhere one is filed in every list
+    std::set<const void*> distinct;
+    for (auto& [loc, list] : ZKSegmentManager::Segments)
+        for (auto& segment : list) distinct.insert(segment.get());
+    out << "Level check: " << tiles->dict.size() << " tiles, " << distinct.size() << " segments, "
+        << report.Warnings.size() << " warnings, " << report.Rejections.size() << " rejected\n";
 
     eng::Destroy(go);
     ZKSegmentManager::EditorReset();
     eng::Log::RemoveListener(listener);
     if (ownEngine) eng::Engine::Shutdown();
     out.flush();
-    return status;
+    return report.Rejections.empty() ? 0 : 1;
 }
 
 }  // namespace app

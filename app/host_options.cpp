@@ -81,6 +81,10 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
             if (!value(o.screenshot)) return false;
         } else if (a == "--check-levels") {
             if (!value(o.checkLevels)) return false;
+            if (o.checkLevels.empty()) {  // "" would otherwise start the game
+                error = "--check-levels needs a folder";
+                return false;
+            }
         } else if (a == "--frames") {
             if (!value(v)) return false;
             int64_t n;

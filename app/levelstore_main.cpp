@@ -5,17 +5,17 @@
 //
 // Its address for the editor is http://127.0.0.1:PORT/lv/api?token=TOKEN. With --port 0 it
 // takes a free port; the first line it prints names the address (without the token).
-#include <httplib.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "app/levelstore/api.h"
+#include "app/levelstore/http_server.h"
 #include "app/levelstore/store.h"
 #include "platform/text/parse.h"
 
@@ -69,47 +69,32 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // SIGINT and SIGTERM end the server cleanly; they are taken by a thread of their own.
+    // SIGINT and SIGTERM end the server cleanly: they arrive as a readable descriptor.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-
-    httplib::Server server;
-    server.set_payload_max_length(8u << 20);
-    server.set_read_timeout(10, 0);
-    server.set_write_timeout(10, 0);
-    // one request per connection: a stop never waits for idle keep-alive connections
-    server.set_keep_alive_max_count(1);
-    server.Post("/lv/api", [&](const httplib::Request& req, httplib::Response& res) {
-        levelstore::ApiReply reply = levelstore::HandleApi(store, token, req.target, req.body);
-        res.status = reply.status;
-        res.set_content(reply.body, reply.contentType.c_str());
-    });
-
-    int bound = port;
-    if (port == 0)
-        bound = server.bind_to_any_port("127.0.0.1");
-    else if (!server.bind_to_port("127.0.0.1", port))
-        bound = -1;
-    if (bound <= 0) {
-        std::fprintf(stderr, "levelstore: cannot listen on 127.0.0.1:%d\n", port);
+    int stopFd = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+    if (stopFd < 0) {
+        std::fprintf(stderr, "levelstore: cannot wait for signals\n");
         return 1;
     }
-    std::printf("levelstore: listening on http://127.0.0.1:%d/lv/api\n", bound);
+
+    levelstore::HttpLimits limits;
+    limits.maxBodyBytes = levelstore::kMaxRequestBytes;
+    levelstore::HttpServer server(limits);
+    if (!server.Listen(port, error)) {
+        std::fprintf(stderr, "levelstore: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("levelstore: listening on http://127.0.0.1:%d/lv/api\n", server.Port());
     std::fflush(stdout);
 
-    std::atomic<bool> stopping{false};
-    std::thread stopper([&server, &stopping, stopSignals] {
-        int sig = 0;
-        sigwait(&stopSignals, &sig);
-        stopping = true;
-        server.stop();
+    server.Serve(stopFd, "/lv/api", [&](const levelstore::HttpRequest& req) {
+        levelstore::ApiReply reply = levelstore::HandleApi(store, token, req.target, req.body);
+        return levelstore::HttpResponse{reply.status, reply.contentType, std::move(reply.body)};
     });
-    bool ok = server.listen_after_bind();
-    // wake the signal thread when the server ended on its own
-    if (!stopping) pthread_kill(stopper.native_handle(), SIGTERM);
-    stopper.join();
-    return ok ? 0 : 1;
+    close(stopFd);
+    return 0;
 }

@@ -1,11 +1,14 @@
 #include "editor/TKMain.h"
 
+#include <stdexcept>
+
 #include "editor/TKSegmentInstance.h"
 #include "editor/TKTileInstance.h"
 #include "foundation/studio/MWFile.h"
 #include "leveldata/TKDataStore.h"
 #include "leveldata/TKTileData.h"
 #include "leveldata/TKUtility.h"
+#include "platform/data/json_read.h"
 #include "platform/log/log.h"
 #include "platform/time/clock.h"
 
@@ -39,28 +42,30 @@ void TKMain::OnDestroy() {
 // ------------------------------------------------------------------ store
 
 void TKMain::Load() {
-    eng::Log::Info("Load");
+    // the store client logs "Load" itself: one line per download
     TKDataStore::Instance()->Load();
 }
 
 void TKMain::OnTileLoad(const std::string& name, const std::string& text) {
-    auto node = Node::parse(text, nullptr, false);
-    if (node.is_discarded()) {
-        eng::Log::Error("TKMain.OnTileLoad: the record of tile " + name + " is not JSON");
+    std::string error;
+    auto node = eng::ReadJson(text, &error);
+    if (!node) {
+        eng::Log::Error("TKMain.OnTileLoad: the record of tile " + name + " is not JSON: " + error);
         return;
     }
-    ParseTile(node);
+    ParseTile(*node);
     m_HasEverDownloaded = true;
     m_LastUpdateTime = eng::Clock::Current().UtcNow();
 }
 
 void TKMain::OnSegmentLoad(const std::string& name, const std::string& text) {
-    auto node = Node::parse(text, nullptr, false);
-    if (node.is_discarded()) {
-        eng::Log::Error("TKMain.OnSegmentLoad: the record of segment " + name + " is not JSON");
+    std::string error;
+    auto node = eng::ReadJson(text, &error);
+    if (!node) {
+        eng::Log::Error("TKMain.OnSegmentLoad: the record of segment " + name + " is not JSON: " + error);
         return;
     }
-    ParseSegment(name, node);
+    ParseSegment(name, *node);
     m_HasEverDownloaded = true;
     m_LastUpdateTime = eng::Clock::Current().UtcNow();
 }
@@ -187,8 +192,14 @@ bool TKMain::ReadPair(std::string_view baseName) {
     }
     Node tiles, segments;
     try {
-        tiles = Node::parse(MWFile::ReadAllText(tilesPath));
-        segments = Node::parse(MWFile::ReadAllText(segmentsPath));
+        auto read = [](const std::string& path) {
+            std::string error;
+            auto node = eng::ReadJson(MWFile::ReadAllText(path), &error);
+            if (!node) throw std::runtime_error(path + ": " + error);
+            return std::move(*node);
+        };
+        tiles = read(tilesPath);
+        segments = read(segmentsPath);
     } catch (const std::exception& e) {
         eng::Log::Error("Error Loading [" + base + "]: " + e.what());
         return false;

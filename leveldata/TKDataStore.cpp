@@ -148,7 +148,16 @@ eng::Routine TKDataStore::AsyncAdd(std::string name, std::string recordText, boo
     eng::Routine transfer = request->PerformRequest(true);
     co_await transfer;
     inFlight.Answered();
-    if (Succeeded(*request)) eng::Log::Info(std::string("Successfully updated ") + (isTile ? "tile: " : "segment: ") + name);
+    if (Succeeded(*request)) {
+        eng::Log::Info(std::string("Successfully updated ") + (isTile ? "tile: " : "segment: ") + name);
+        co_return;
+    }
+    std::string reason = request->DidErrorOccur()
+                             ? request->Error()
+                             : "the store answered " + std::string(MWPHPRequest::ResponseTypeName(request->ResponseType));
+    eng::Log::Error(std::string("TKDataStore: the store did not take ") + (isTile ? "tile " : "segment ") + name + ": " +
+                    reason);
+    OnAddFailed.Invoke(name, isTile, reason);
 }
 
 eng::Routine TKDataStore::AsyncDelete(std::string name, bool isTile) {

@@ -48,7 +48,13 @@ public:
     // The store renamed a record (old name, new name, isTile).
     static inline MulticastEvent<const std::string&, const std::string&, bool> OnRenameSuccess;
 
-    // "level/add": creates or replaces the record. On success only a log line.
+    // The store did not take a record sent by Add (name, isTile, reason): a transfer error,
+    // a refusal (too large, bad input) or any outcome but success. The record is not stored;
+    // the sender keeps it to send again.
+    static inline MulticastEvent<const std::string&, bool, const std::string&> OnAddFailed;
+
+    // "level/add": creates or replaces the record. On success only a log line; otherwise an
+    // error line and OnAddFailed.
     void Add(std::string name, std::string recordText, bool isTile);
     // "level/loadAll", unless a download is running.
     void Load();

@@ -4,6 +4,7 @@
 
 #include "platform/text/format.h"
 #include "platform/text/parse.h"
+#include "platform/text/utf8.h"
 
 namespace TKUtility {
 
@@ -33,8 +34,16 @@ void AppendKey(std::string_view key, std::string& builder) {
 
 // ------------------------------------------------------------------ writing
 
-std::string JSONParsing::Quote(std::string_view text) {
+std::string JSONParsing::Quote(std::string_view raw) {
     static constexpr char kHex[] = "0123456789abcdef";
+    // A byte that is not UTF-8 (a Latin-1 name) would make the whole file unreadable: it is
+    // written as U+FFFD instead.
+    std::string repaired;
+    std::string_view text = raw;
+    if (!eng::IsValidUtf8(raw)) {
+        repaired = eng::ToValidUtf8(raw);
+        text = repaired;
+    }
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';
@@ -63,11 +72,14 @@ std::string JSONParsing::Quote(std::string_view text) {
 }
 
 std::string JSONParsing::FloatText(float value) {
-    if (value == 0.0f) return "0";  // no "-0"
+    // no "-0"; and no "NaN" or "Infinity", which no reader takes: a value past float's range
+    // (a coin run pushed out of reach) is written as 0
+    if (value == 0.0f || !std::isfinite(value)) return "0";
     return eng::ToStringInvariant(value);
 }
 
 std::string JSONParsing::TwoDecimals(float value) {
+    if (!std::isfinite(value)) return "0.00";  // as FloatText: never a text no reader takes
     std::string s = eng::Format("{0:F2}", value);
     if (s == "-0.00") s = "0.00";
     return s;

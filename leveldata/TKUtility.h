@@ -3,7 +3,8 @@
 //
 // The writers build the text piece by piece with no white space; keys keep the order the level
 // files define. A text value is written as a JSON string: a plain name comes out byte for byte,
-// while a quote, backslash or control character is escaped, so no name can break a file.
+// while a quote, backslash or control character is escaped, so no name can break a file; a
+// byte that is not UTF-8 is replaced by U+FFFD. A number that is not finite is written as 0.
 // Numbers always use '.', whatever the machine's language.
 //
 // TKUtility is a namespace: the editor adds its own shared routines to it.

@@ -6,6 +6,7 @@
 #include "editor/TKMain.h"
 #include "foundation/studio/MWFile.h"
 #include "leveldata/TKUtility.h"
+#include "platform/data/json_read.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
 #include "platform/text/parse.h"
@@ -39,12 +40,10 @@ void Reject(std::string_view source, int entry, std::string_view entryName, Leve
 }
 
 Node ParseRoot(std::string_view text, std::string_view source) {
-    Node root;
-    try {
-        root = Node::parse(text.begin(), text.end());
-    } catch (const std::exception& ex) {
-        Reject(source, -1, {}, LevelLoadErrorKind::Malformed, {}, {}, std::string("not valid JSON: ") + ex.what());
-    }
+    std::string error;
+    std::optional<Node> read = eng::ReadJson(text, &error);
+    if (!read) Reject(source, -1, {}, LevelLoadErrorKind::Malformed, {}, {}, "not valid JSON: " + error);
+    Node root = std::move(*read);
     if (!root.is_object()) Reject(source, -1, {}, LevelLoadErrorKind::Malformed, {}, {}, "the file is not a JSON object");
     return root;
 }
@@ -60,6 +59,19 @@ const Node* RootArray(const Node& root, std::string_view key, std::string_view s
 
 void EntryReader::Reject(LevelLoadErrorKind kind, std::string_view key, std::string value, std::string reason) const {
     LevelFile::Reject(source_, entry_, entryName_, kind, prefix_ + std::string(key), std::move(value), std::move(reason));
+}
+
+void EntryReader::Warn(LevelLoadErrorKind kind, std::string_view key, std::string value, std::string reason) const {
+    if (!report_) return;
+    LevelLoadError e;
+    e.Kind = kind;
+    e.File = source_;
+    e.Entry = entry_;
+    e.EntryName = entryName_;
+    e.Key = prefix_ + std::string(key);
+    e.Value = std::move(value);
+    e.Reason = std::move(reason);
+    report_->Warnings.push_back(std::move(e));
 }
 
 std::string EntryReader::Text(const Node& object, std::string_view key) { return JSONParsing::Text(object, key); }

@@ -44,7 +44,8 @@ const Node* RootArray(const Node& root, std::string_view key, std::string_view s
 // One entry of a root array, with the key prefix of the object being read ("Obstacles[2].").
 class EntryReader {
 public:
-    EntryReader(std::string_view source, int entry) : source_(source), entry_(entry) {}
+    EntryReader(std::string_view source, int entry, LevelCheckReport* report = nullptr)
+        : source_(source), entry_(entry), report_(report) {}
 
     void SetEntryName(std::string name) { entryName_ = std::move(name); }
     const std::string& EntryName() const { return entryName_; }
@@ -64,6 +65,9 @@ public:
     };
 
     [[noreturn]] void Reject(LevelLoadErrorKind kind, std::string_view key, std::string value, std::string reason) const;
+    // Notes what the loader accepted but the level check reports; nothing outside a check.
+    void Warn(LevelLoadErrorKind kind, std::string_view key, std::string value, std::string reason) const;
+    bool Checking() const { return report_ != nullptr; }
 
     // A member's text; "" when absent.
     static std::string Text(const Node& object, std::string_view key);
@@ -100,6 +104,7 @@ private:
     static std::string NotAMember(std::string_view enumName);
     std::string source_;
     int entry_;
+    LevelCheckReport* report_;
     std::string entryName_;
     std::string prefix_;
 };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Vantrel::GameEngine {
 
@@ -44,6 +45,15 @@ struct LevelLoadResult {
 
     bool Ok() const { return !Error.has_value(); }
     explicit operator bool() const { return Ok(); }
+};
+
+// What the designers' level check collects: every refusal, not only the first, and the things
+// the loaders accept but read in a way the designer may not expect (a vector that does not
+// parse is read as zero, a mark other than "True"/"False" counts as set). Warnings use the same
+// fields as refusals.
+struct LevelCheckReport {
+    std::vector<LevelLoadError> Rejections;
+    std::vector<LevelLoadError> Warnings;
 };
 
 }  // namespace Vantrel::GameEngine

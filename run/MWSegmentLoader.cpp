@@ -76,7 +76,28 @@ LevelLoadResult MWSegmentLoader::Load(std::string_view fileName) {
                                   });
 }
 
-LevelLoadResult MWSegmentLoader::LoadText(std::string_view text, std::string_view source) {
+namespace {
+
+// The editor writes "True" and "False"; other text is read (any case: the value, other: set) but
+// is worth a designer's look.
+void CheckMark(const EntryReader& r, const Node& entry, std::string_view key) {
+    if (!r.Checking()) return;
+    std::string text = EntryReader::Text(entry, key);
+    if (text.empty() || text == "True" || text == "False") return;
+    r.Warn(LevelLoadErrorKind::BadBoolean, key, text,
+           std::string("neither \"True\" nor \"False\"; read as ") +
+               (TKUtility::JSONParsing::ToBool(text) ? "set" : "clear"));
+}
+
+void CheckString(const EntryReader& r, const Node* value, std::string_view key, std::string_view what) {
+    if (r.Checking() && value && !value->is_string())
+        r.Warn(LevelLoadErrorKind::Malformed, key, TKUtility::JSONParsing::NodeText(*value),
+               std::string(what) + " is not a JSON string; read as its text");
+}
+
+}  // namespace
+
+LevelLoadResult MWSegmentLoader::LoadText(std::string_view text, std::string_view source, LevelCheckReport* report) {
     try {
         for (SegmentSpawnLoc loc : kStoredLocations)
             if (ZKSegmentManager::Segments.count(loc))
@@ -97,20 +118,25 @@ LevelLoadResult MWSegmentLoader::LoadText(std::string_view text, std::string_vie
             for (size_t i = 0; i < entries->size(); ++i) {
                 const int index = static_cast<int>(i);
                 const Node& entry = (*entries)[i];
+                try {
                 if (!entry.is_object())
                     LevelFile::Reject(source, index, {}, LevelLoadErrorKind::Malformed, "Segments[" + std::to_string(i) + "]",
                                       TKUtility::JSONParsing::NodeText(entry), "not a JSON object");
+                EntryReader r(source, index, report);
+                r.SetEntryName(EntryReader::Text(entry, "Name"));
+                CheckMark(r, entry, "EditorDev");
                 // The two marks are read as the editor reads them: "True"/"False" in any case,
                 // other text counts as set, nothing as clear.
                 if (TKUtility::JSONParsing::ToBool(EntryReader::Text(entry, "EditorDev"))) continue;
 
-                EntryReader r(source, index);
                 auto segment = std::make_shared<Segment>();
-                segment->Name = EntryReader::Text(entry, "Name");
-                r.SetEntryName(segment->Name);
+                segment->Name = r.EntryName();
+                CheckString(r, TKUtility::JSONParsing::Member(entry, "Name"), "Name", "the segment name");
+                CheckMark(r, entry, "ShouldTest");
                 if (const Node* names = r.Array(entry, "Tiles")) {
                     segment->Definitions.reserve(names->size());
                     for (size_t t = 0; t < names->size(); ++t) {
+                        CheckString(r, &(*names)[t], "Tiles[" + std::to_string(t) + "]", "the tile name");
                         std::string name = TKUtility::JSONParsing::NodeText((*names)[t]);
                         auto it = tiles->find(name);
                         if (it == tiles->end())
@@ -130,6 +156,11 @@ LevelLoadResult MWSegmentLoader::LoadText(std::string_view text, std::string_vie
 
                 if (shouldTest && testing) File(test, *location, segment);
                 File(full, *location, segment);
+                } catch (LevelFile::Rejection& rejection) {
+                    // the game stops at the first; the check notes it and reads on
+                    if (!report) throw;
+                    report->Rejections.push_back(std::move(rejection.error));
+                }
             }
         }
 
@@ -143,8 +174,10 @@ LevelLoadResult MWSegmentLoader::LoadText(std::string_view text, std::string_vie
             eng::Log::Info(std::string(NameOf(loc)) + " segments length: " +
                            std::to_string(ZKSegmentManager::Segments[loc].size()));
         ZKSegmentManager::HasSortedLists = false;
+        if (report && !report->Rejections.empty()) return {report->Rejections.front()};
         return {};
     } catch (LevelFile::Rejection& r) {
+        if (report) report->Rejections.push_back(r.error);
         return {std::move(r.error)};
     }
 }

@@ -27,8 +27,9 @@ class MWSegmentLoader : public eng::Component {
     static LevelLoadResult Load(std::string_view fileName);
 
     // Reads a segments text against the registered tile loader's table; source names the text
-    // in messages. All or nothing; does not log a refusal.
-    LevelLoadResult LoadText(std::string_view text, std::string_view source);
+    // in messages. All or nothing; does not log a refusal. With a report (the level check), a
+    // refused segment is noted there and the others are still read and filed.
+    LevelLoadResult LoadText(std::string_view text, std::string_view source, LevelCheckReport* report = nullptr);
 
     // The empty text is Anywhere.
     static std::optional<SegmentSpawnLoc> GetSpawnLocFromName(std::string_view name);

@@ -76,13 +76,17 @@ namespace {
 // Reads every tile of the file; the loader only supplies the vector parsing and its log name.
 class TilesReader {
 public:
-    TilesReader(const TileLoader& loader, std::string_view source) : loader_(loader), source_(source) {}
+    TilesReader(const TileLoader& loader, std::string_view source, LevelCheckReport* report)
+        : loader_(loader), source_(source), report_(report) {}
 
     std::shared_ptr<Tile> ReadTile(const Node& entry, int index) {
-        EntryReader r(source_, index);
+        EntryReader r(source_, index, report_);
         auto tile = std::make_shared<Tile>();
         tile->Name = EntryReader::Text(entry, "Name");
         r.SetEntryName(tile->Name);
+        if (const Node* name = TKUtility::JSONParsing::Member(entry, "Name"); name && !name->is_string())
+            r.Warn(LevelLoadErrorKind::Malformed, "Name", TKUtility::JSONParsing::NodeText(*name),
+                   "the tile name is not a JSON string; read as \"" + tile->Name + "\"");
         tile->Type = r.RequiredName(entry, "Type", kCellTypeNames, "CellType");
         ReadVectors(r, entry, "CoinLocations", tile->CoinLocations);
 
@@ -91,7 +95,7 @@ public:
                 const Node& a = r.ObjectAt(*arcs, i, "CoinCurveData");
                 EntryReader::Scope scope(r, "CoinCurveData[" + std::to_string(i) + "].");
                 CoinCurveDefinition c;
-                c.Position = VectorOrZero(a, "Position");
+                c.Position = VectorOrZero(r, a, "Position");
                 c.MinCoins = r.IntOr(a, "MinCoins", 6);
                 c.MaxCoins = r.IntOr(a, "MaxCoins", 12);
                 c.FromCenter = r.BoolOr(a, "FromCenter", false);
@@ -108,7 +112,7 @@ public:
                 d.type = r.RequiredName(p, "type", kPowerUpTypeNames, "PowerUpType");
                 d.chance = r.FloatOr(p, "chance", 100);
                 d.useGlobalPowerUpChance = r.BoolOr(p, "UseGlobalChance", true);
-                d.position = VectorOrZero(p, "location");
+                d.position = VectorOrZero(r, p, "location");
                 tile->Powerups.push_back(d);
             }
         }
@@ -156,42 +160,60 @@ private:
         const Node* list = r.Array(object, key);
         if (!list) return;
         out.reserve(list->size());
-        for (const Node& v : *list) out.push_back(loader_.GetVectorFromString(TKUtility::JSONParsing::NodeText(v)));
+        for (size_t i = 0; i < list->size(); ++i)
+            out.push_back(Vector(r, TKUtility::JSONParsing::NodeText((*list)[i]), std::string(key) + "[" + std::to_string(i) + "]"));
     }
 
-    eng::Vector3 VectorOrZero(const Node& object, std::string_view key) {
+    eng::Vector3 VectorOrZero(EntryReader& r, const Node& object, std::string_view key) {
         std::string text = EntryReader::Text(object, key);
-        return text.empty() ? eng::Vector3{} : loader_.GetVectorFromString(text);
+        return text.empty() ? eng::Vector3{} : Vector(r, text, key);
+    }
+
+    // The loader's own reading (which logs a text that does not parse and reads zero), noted
+    // for the level check with the tile and key.
+    eng::Vector3 Vector(EntryReader& r, const std::string& text, std::string_view key) {
+        if (r.Checking() && !TKUtility::JSONParsing::TryJSONToVec3(text))
+            r.Warn(LevelLoadErrorKind::Malformed, key, text, "not a vector of three numbers; read as 0,0,0");
+        return loader_.GetVectorFromString(text);
     }
 
     const TileLoader& loader_;
     std::string source_;
+    LevelCheckReport* report_;
 };
 
 }  // namespace
 
-LevelLoadResult TileLoader::LoadText(std::string_view text, std::string_view source) {
+LevelLoadResult TileLoader::LoadText(std::string_view text, std::string_view source, LevelCheckReport* report) {
     try {
         Node root = LevelFile::ParseRoot(text, source);
-        TilesReader reader(*this, source);
+        TilesReader reader(*this, source, report);
         TileTable loaded;
         if (const Node* tiles = LevelFile::RootArray(root, "Tiles", source)) {
             for (size_t i = 0; i < tiles->size(); ++i) {
                 const int index = static_cast<int>(i);
                 const Node& entry = (*tiles)[i];
-                if (!entry.is_object())
-                    LevelFile::Reject(source, index, {}, LevelLoadErrorKind::Malformed, "Tiles[" + std::to_string(i) + "]",
-                                      TKUtility::JSONParsing::NodeText(entry), "not a JSON object");
-                std::shared_ptr<Tile> tile = reader.ReadTile(entry, index);
-                if (dict.count(tile->Name) || loaded.count(tile->Name))
-                    LevelFile::Reject(source, index, tile->Name, LevelLoadErrorKind::DuplicateTile, "Name", tile->Name,
-                                      "a tile of this name is already loaded");
-                loaded.emplace(tile->Name, std::move(tile));
+                try {
+                    if (!entry.is_object())
+                        LevelFile::Reject(source, index, {}, LevelLoadErrorKind::Malformed, "Tiles[" + std::to_string(i) + "]",
+                                          TKUtility::JSONParsing::NodeText(entry), "not a JSON object");
+                    std::shared_ptr<Tile> tile = reader.ReadTile(entry, index);
+                    if (dict.count(tile->Name) || loaded.count(tile->Name))
+                        LevelFile::Reject(source, index, tile->Name, LevelLoadErrorKind::DuplicateTile, "Name", tile->Name,
+                                          "a tile of this name is already loaded");
+                    loaded.emplace(tile->Name, std::move(tile));
+                } catch (LevelFile::Rejection& r) {
+                    // the game stops at the first; the check notes it and reads on
+                    if (!report) throw;
+                    report->Rejections.push_back(std::move(r.error));
+                }
             }
         }
         dict.merge(loaded);
+        if (report && !report->Rejections.empty()) return {report->Rejections.front()};
         return {};
     } catch (LevelFile::Rejection& r) {
+        if (report) report->Rejections.push_back(r.error);
         return {std::move(r.error)};
     }
 }

@@ -37,7 +37,10 @@ class TileLoader : public eng::Component {
 
     // Reads a tiles text into this loader's table; source names the text in messages. All or
     // nothing: a refused text leaves the table as it was. Does not log the refusal.
-    LevelLoadResult LoadText(std::string_view text, std::string_view source);
+    // With a report (the level check), a refused tile is noted there and the others are still
+    // read; the result is then the first refusal, if any. Without one, the first refusal ends
+    // the load.
+    LevelLoadResult LoadText(std::string_view text, std::string_view source, LevelCheckReport* report = nullptr);
 
     // Name parsers: the member of exactly that name, none otherwise.
     static std::optional<CellType> GetTileTypeFromName(std::string_view name);

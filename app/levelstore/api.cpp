@@ -1,9 +1,12 @@
 #include "app/levelstore/api.h"
 
 #include <cstdio>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/json_read.h"
+#include "platform/text/utf8.h"
 #include "platform/web/web.h"
 
 namespace levelstore {
@@ -14,6 +17,21 @@ using ordered_json = nlohmann::ordered_json;
 
 std::string Quoted(const std::string& s) {
     return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Appends "key":"value" pairs of one reply object; written by hand so a reply of many records
+// costs time in proportion to its size (an ordered tree looks every new key up by a scan).
+void AppendRecords(const Records& records, std::string& out) {
+    out += '{';
+    bool first = true;
+    for (const auto& [name, text] : records) {
+        if (!first) out += ',';
+        first = false;
+        out += Quoted(name);
+        out += ':';
+        out += Quoted(text);
+    }
+    out += '}';
 }
 
 ApiReply Reply(Outcome outcome) {
@@ -70,16 +88,18 @@ ApiReply HandleApi(Store& store, std::string_view expectedToken, std::string_vie
     }
     auto form = eng::Web::DecodeForm(body);
     if (!form) return Reply(Outcome::bad_input);
-    // every field once
-    ordered_json fields = ordered_json::object();
+    // every field once, and every field UTF-8: a name the store could not hand back exactly in
+    // its JSON replies could never be deleted or renamed by the name the client is shown
+    std::unordered_map<std::string, std::string> fields;
+    fields.reserve(form->size());
     for (auto& [k, v] : *form) {
-        if (fields.contains(k)) return Reply(Outcome::bad_input);
-        fields[k] = v;
+        if (!eng::IsValidUtf8(k) || !eng::IsValidUtf8(v)) return Reply(Outcome::bad_input);
+        if (!fields.emplace(std::move(k), std::move(v)).second) return Reply(Outcome::bad_input);
     }
     auto field = [&fields](const char* key, std::string& out) {
         auto it = fields.find(key);
         if (it == fields.end()) return false;
-        out = it->get<std::string>();
+        out = it->second;
         return true;
     };
     std::string function, name, kindText;
@@ -96,14 +116,13 @@ ApiReply HandleApi(Store& store, std::string_view expectedToken, std::string_vie
     if (function == "level/loadAll") {
         Records tiles, segments;
         if (!store.LoadAll(tiles, segments)) return Reply(Outcome::failed);
-        ordered_json j;
-        j["fR"]["m"] = "success";
-        j["fR"]["t"] = ordered_json::object();
-        j["fR"]["s"] = ordered_json::object();
-        for (auto& [n, text] : tiles) j["fR"]["t"][n] = text;
-        for (auto& [n, text] : segments) j["fR"]["s"][n] = text;
+        std::string body = R"({"fR":{"m":"success","t":)";
+        AppendRecords(tiles, body);
+        body += R"(,"s":)";
+        AppendRecords(segments, body);
+        body += "}}";
         std::fprintf(stderr, "levelstore: level/loadAll: %zu tiles, %zu segments\n", tiles.size(), segments.size());
-        return {200, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json"};
+        return {200, std::move(body), "application/json"};
     }
 
     Kind kind{};
@@ -111,8 +130,8 @@ ApiReply HandleApi(Store& store, std::string_view expectedToken, std::string_vie
         std::string text;
         if (!field("n", name) || name.empty() || !field("d", text) || !kindOf(kind)) return Reply(Outcome::bad_input);
         // only record objects go in, so a download always hands out readable records
-        auto parsed = ordered_json::parse(text, nullptr, false);
-        if (parsed.is_discarded() || !parsed.is_object()) return Reply(Outcome::bad_input);
+        auto parsed = eng::ReadJson(text);
+        if (!parsed || !parsed->is_object()) return Reply(Outcome::bad_input);
         Outcome o = store.Add(kind, name, text);
         LogLine(function, label(kind, name), o);
         return Reply(o);

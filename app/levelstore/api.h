@@ -15,6 +15,9 @@ struct ApiReply {
     std::string contentType = "application/json";
 };
 
+// The largest request the store reads: a record's text can be nearly this long.
+inline constexpr size_t kMaxRequestBytes = 8u << 20;
+
 // A token is 32 characters of letters, digits, '-' and '_'.
 bool IsValidToken(std::string_view token);
 

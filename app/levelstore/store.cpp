@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/text/utf8.h"
+
 namespace levelstore {
 
 const char* OutcomeName(Outcome o) {
@@ -81,16 +83,39 @@ Outcome Store::Add(Kind kind, const std::string& name, const std::string& text) 
     return s.Step() == SQLITE_DONE ? Outcome::success : Outcome::failed;
 }
 
-Outcome Store::Delete(Kind kind, const std::string& name) {
+std::string Store::StoredName(Kind kind, const std::string& name) {
+    // Replies carry names as UTF-8, so a record stored under bytes that are not UTF-8 (before
+    // the store refused them) is shown with U+FFFD in their place: that shown name finds it.
+    if (name.find("\xEF\xBF\xBD") == std::string::npos) return name;
+    Statement exact(db_, "SELECT 1 FROM records WHERE kind = ?1 AND name = ?2");
+    exact.Bind(1, static_cast<int>(kind)).Bind(2, name);
+    if (exact.Step() == SQLITE_ROW) return name;
+    Statement all(db_, "SELECT name FROM records WHERE kind = ?1");
+    all.Bind(1, static_cast<int>(kind));
+    std::string found;
+    int matches = 0;
+    while (all.Step() == SQLITE_ROW) {
+        std::string stored = all.Text(0);
+        if (!eng::IsValidUtf8(stored) && eng::ToValidUtf8(stored) == name) {
+            found = std::move(stored);
+            ++matches;
+        }
+    }
+    return matches == 1 ? found : name;
+}
+
+Outcome Store::Delete(Kind kind, const std::string& shownName) {
     std::lock_guard<std::mutex> lock(mutex_);
+    const std::string name = StoredName(kind, shownName);
     Statement s(db_, "DELETE FROM records WHERE kind = ?1 AND name = ?2");
     s.Bind(1, static_cast<int>(kind)).Bind(2, name);
     if (s.Step() != SQLITE_DONE) return Outcome::failed;
     return sqlite3_changes(db_) > 0 ? Outcome::success : Outcome::not_found;
 }
 
-Outcome Store::Rename(Kind kind, const std::string& oldName, const std::string& newName) {
+Outcome Store::Rename(Kind kind, const std::string& shownOldName, const std::string& newName) {
     std::lock_guard<std::mutex> lock(mutex_);
+    const std::string oldName = StoredName(kind, shownOldName);
     auto exists = [&](const std::string& name) {
         Statement s(db_, "SELECT 1 FROM records WHERE kind = ?1 AND name = ?2");
         s.Bind(1, static_cast<int>(kind)).Bind(2, name);

@@ -29,6 +29,7 @@ public:
 
     // Creates the record or replaces its text.
     Outcome Add(Kind kind, const std::string& name, const std::string& text);
+    // A name as a reply showed it (U+FFFD for bytes that are not UTF-8) finds its record.
     Outcome Delete(Kind kind, const std::string& name);
     // not_found when there is no record of the old name, name_in_use when the new name is taken.
     Outcome Rename(Kind kind, const std::string& oldName, const std::string& newName);
@@ -36,6 +37,8 @@ public:
     bool LoadAll(Records& tiles, Records& segments);
 
 private:
+    // The stored name a client means by the name it was shown; called with the lock held.
+    std::string StoredName(Kind kind, const std::string& name);
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "platform/data/json_read.h"
 #include "platform/log/log.h"
 
 namespace Morrowick::Network {
@@ -99,13 +100,13 @@ eng::Routine MWPHPRequest::PerformRequest(bool post) {
 }
 
 void MWPHPRequest::HandleReply(const std::string& text) {
-    auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
+    auto parsed = eng::ReadJson(text);
+    if (!parsed) {
         ResponseType = PHPResponseType::BadParse;
         eng::Log::Error("PHPRequest.PerformRequest: the reply is not JSON");
         return;
     }
-    JSONData = std::move(parsed);
+    JSONData = std::move(*parsed);
     const nlohmann::ordered_json* m = nullptr;
     if (JSONData.is_object()) {
         auto fr = JSONData.find("fR");

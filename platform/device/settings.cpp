@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/json_read.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 
@@ -27,8 +28,9 @@ std::optional<std::string> Settings::Get(std::string_view key) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    auto read = ReadJsonSorted(text.str());
+    nlohmann::json doc = read ? std::move(*read) : nlohmann::json();
+    if (!read || !doc.is_object()) {
         Log::Warning("Settings: " + file.string() + " is not a JSON object; its settings are ignored");
         return std::nullopt;
     }

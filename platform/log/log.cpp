@@ -174,6 +174,18 @@ void Log::SetRecentCapacity(size_t lines) {
     while (s.recent.size() > s.capacity) s.recent.pop_front();
 }
 
-std::string StripQuery(std::string_view url) { return std::string(url.substr(0, url.find_first_of("?#"))); }
+std::string StripQuery(std::string_view url) {
+    url = url.substr(0, url.find_first_of("?#"));
+    // "scheme://user:password@host/..." -> "scheme://host/...": credentials are no more for a
+    // log than a token in the query
+    size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos) return std::string(url);
+    size_t hostStart = scheme + 3;
+    size_t authorityEnd = url.find('/', hostStart);
+    std::string_view authority = url.substr(hostStart, authorityEnd == std::string_view::npos ? std::string_view::npos : authorityEnd - hostStart);
+    size_t at = authority.rfind('@');
+    if (at == std::string_view::npos) return std::string(url);
+    return std::string(url.substr(0, hostStart)) + std::string(url.substr(hostStart + at + 1));
+}
 
 }  // namespace eng

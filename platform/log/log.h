@@ -56,8 +56,8 @@ public:
     static const char* Prefix(LogLevel level);
 };
 
-// "https://host/path?key=secret#frag" -> "https://host/path": for logging addresses whose
-// query may carry keys or tokens.
+// "https://user:pw@host/path?key=secret#frag" -> "https://host/path": for logging addresses
+// whose query or user part may carry keys, tokens or passwords.
 std::string StripQuery(std::string_view url);
 
 }  // namespace eng

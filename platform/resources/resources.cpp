@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/data/json_read.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 
@@ -38,12 +39,10 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 std::optional<nlohmann::ordered_json> Resources::LoadJson(std::string_view path) {
     auto text = LoadText(path);
     if (!text) return std::nullopt;
-    try {
-        return nlohmann::ordered_json::parse(*text);
-    } catch (const std::exception& e) {
-        Log::Error("Resources: malformed JSON in '" + std::string(path) + "': " + e.what());
-        return std::nullopt;
-    }
+    std::string error;
+    auto json = ReadJson(*text, &error);
+    if (!json) Log::Error("Resources: malformed JSON in '" + std::string(path) + "': " + error);
+    return json;
 }
 
 int Resources::UnloadUnusedAssets() { return 0; }

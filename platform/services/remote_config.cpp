@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/json_read.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/services/service_worker.h"
@@ -51,8 +52,9 @@ bool ReadTable(const std::filesystem::path& file, Table& out, std::string& error
     if (!in) return true;  // nothing published yet
     std::stringstream ss;
     ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    auto read = ReadJsonSorted(ss.str());
+    nlohmann::json j = read ? std::move(*read) : nlohmann::json();
+    if (!read || !j.is_object()) {
         error = "'" + file.filename().string() + "' is not a JSON object of key to value";
         return false;
     }

@@ -2,6 +2,7 @@
 // for replies the store never sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -46,6 +47,7 @@ protected:
         TKDataStore::OnSegmentLoad.Clear();
         TKDataStore::OnDeleteResponse.Clear();
         TKDataStore::OnRenameSuccess.Clear();
+        TKDataStore::OnAddFailed.Clear();
     }
     void UseStore(const std::string& url) { setenv("LEVELSTORE_URL", url.c_str(), 1); }
     bool Settle(double seconds = 10) {
@@ -109,6 +111,39 @@ TEST_F(StoreTest, TheFourFunctionsAgainstTheRealStore) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(events, (std::vector<Event>{{"tile", "t2", kTile}, {"segment", "t2", kSegment}}));
     for (auto& l : eng::Log::Recent()) EXPECT_EQ(l.text.find(kStoreToken), std::string::npos) << l.text;
+}
+
+TEST_F(StoreTest, ALargeRecordIsStoredAndATooLargeOneFailsToTheSender) {
+    TempDir dir;
+    LevelStoreProcess store(dir.Path() / "levels.db");
+    ASSERT_GT(store.Port(), 0);
+    UseStore(store.Url());
+    std::vector<std::string> failed;
+    TKDataStore::OnAddFailed.Subscribe(
+        [&failed](const std::string& name, bool, const std::string& reason) { failed.push_back(name + ": " + reason); });
+
+    // a tile of about 100 KB (many obstacles) once went past a form limit of 8 KB and was lost
+    std::string obstacles;
+    for (int i = 0; i < 640; ++i)
+        obstacles += std::string(i ? "," : "") + R"({"type":"BARRICADE","locationNodes":["0.00,0.00,)" +
+                     std::to_string(i) + R"(.00"],"speed":1,"activationDistance":0,"rotationActivationDistance":0,"wrapMode":"Once","hitSound":"DEFAULT"})";
+    const std::string big = R"({"Name":"big","Type":"Run","Obstacles":[)" + obstacles + "]}";
+    ASSERT_GT(big.size(), 100000u);
+    Store().Add("big", big, true);
+    Store().Add("huge", std::string(9u << 20, ' ') + "{}", true);  // past the store's own limit
+    Store().Add("caf\xE9", "{}", true);                            // not UTF-8: refused
+    ASSERT_TRUE(Settle(20));
+    EXPECT_TRUE(LogContains("Successfully updated tile: big"));
+    ASSERT_EQ(failed.size(), 2u);
+    std::sort(failed.begin(), failed.end());
+    EXPECT_NE(failed[0].find("bad_input"), std::string::npos) << failed[0];
+    EXPECT_NE(failed[1].find("413"), std::string::npos) << failed[1];
+    EXPECT_TRUE(LogContains("TKDataStore: the store did not take tile huge"));
+
+    Store().Load();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(events, (std::vector<Event>{{"tile", "big", big}}));
+    TKDataStore::OnAddFailed.Clear();
 }
 
 TEST_F(StoreTest, AWrongOrMissingTokenIsRefusedAndChangesNothing) {

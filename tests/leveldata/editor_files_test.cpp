@@ -232,3 +232,19 @@ TEST_F(EditorTest, DownloadRenameAndDownloadAgainFromTheRealStore) {
     EXPECT_EQ(third->m_MasterSegments[0]->m_Tiles[0]->data->Name, "A2");
     EXPECT_EQ(third->m_MasterSegments[0]->m_Tiles[1]->data->Name, "B");
 }
+
+// One editor download logs "Load" once (the store client's line), and records deeply nested
+// or not JSON are refused with a reason rather than read.
+TEST_F(EditorTest, ADownloadLogsLoadOnceAndBadRecordsAreRefused) {
+    main->Load();
+    int loads = 0;
+    for (auto& l : eng::Log::Recent()) loads += l.text == "Load";
+    EXPECT_EQ(loads, 1);
+
+    const size_t tiles = main->m_MasterTiles.size();
+    main->OnTileLoad("deep", "{\"Name\":\"deep\",\"Powerups\":" + std::string(50000, '[') + std::string(50000, ']') + "}");
+    main->OnTileLoad("cut", "{\"Name\":\"cut\"");
+    EXPECT_EQ(main->m_MasterTiles.size(), tiles);
+    EXPECT_TRUE(LogContains("the record of tile deep is not JSON: nesting deeper than 256 levels"));
+    EXPECT_TRUE(LogContains("the record of tile cut is not JSON"));
+}

@@ -2,6 +2,10 @@
 // and the editor's lenient readers.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "platform/data/json_read.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -301,3 +305,26 @@ TEST(LevelText, TileReaderContainsWhatItCanAndFailsOnlyOnItsOwnCoins) {
     EXPECT_EQ(tile->CoinCurveData[0]->CurrentSpeed(), 0);
     EXPECT_EQ(tile->CoinCurveData[0]->MinCoins(), 0);
 }
+
+namespace {
+
+// A writer never emits what its own readers refuse: bytes that are not UTF-8 become U+FFFD,
+// numbers that are not finite become zero, and the text reads back through the shared reader.
+TEST(LevelTextWriters, EmitOnlyUtf8AndFiniteNumbers) {
+    using TKUtility::JSONParsing;
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    std::string text = "{";
+    JSONParsing::AppendKeyValueJSONPair("Name", std::string("caf\xE9"), text);
+    text += ',';
+    JSONParsing::AppendKeyValueJSONPair("v", eng::Vector3(nan, inf, -inf), text);
+    text += ',';
+    JSONParsing::AppendKeyValueJSONPair("f", inf, text);
+    text += ',';
+    JSONParsing::AppendKeyValueJSONPair("g", nan, text);
+    text += '}';
+    EXPECT_EQ(text, "{\"Name\":\"caf\xEF\xBF\xBD\",\"v\":\"0.00,0.00,0.00\",\"f\":0,\"g\":0}");
+    EXPECT_TRUE(eng::ReadJson(text));
+    EXPECT_EQ(JSONParsing::Quote("caf\xC3\xA9"), "\"caf\xC3\xA9\"");  // valid text unchanged
+}
+
+}  // namespace

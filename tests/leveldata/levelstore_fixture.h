@@ -111,6 +111,121 @@ private:
     int port_ = 0;
 };
 
+// A loopback connection to a local server with a deadline on every wait.
+class RawConnection {
+public:
+    explicit RawConnection(int port) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~RawConnection() {
+        if (fd_ >= 0) close(fd_);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+    bool Connected() const { return fd_ >= 0; }
+    // false when the peer no longer takes bytes (closed or reset)
+    bool Send(const std::string& bytes) {
+        size_t sent = 0;
+        while (sent < bytes.size()) {
+            pollfd p{fd_, POLLOUT, 0};
+            if (poll(&p, 1, 2000) <= 0 || (p.revents & (POLLERR | POLLHUP))) return false;
+            ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
+    }
+    // What arrives until the peer closes or the time is up.
+    std::string ReadAll(double seconds) {
+        std::string in;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            char buf[65536];
+            ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            in.append(buf, static_cast<size_t>(n));
+        }
+        return in;
+    }
+    // Bytes waiting now, without blocking.
+    bool PeerAnswered() {
+        pollfd p{fd_, POLLIN, 0};
+        return poll(&p, 1, 0) > 0;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// One POST to the store's api; the whole reply text ("" when none came in time).
+inline std::string PostRaw(int port, const std::string& target, const std::string& body, double seconds = 5) {
+    RawConnection c(port);
+    if (!c.Connected()) return {};
+    std::string request = "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                          std::to_string(body.size()) + "\r\n\r\n" + body;
+    if (!c.Send(request)) return {};
+    return c.ReadAll(seconds);
+}
+
+// Runs the store program with these arguments until it ends (at most `seconds`); its exit
+// status (-1 when it had to be stopped) and what it wrote to standard error.
+inline int RunStore(const std::vector<std::string>& arguments, std::string& errors, double seconds = 5) {
+    int err[2];
+    if (pipe(err) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    std::string exe = std::string(LR_BIN_DIR) + "/levelstore";
+    std::vector<std::string> argText{exe};
+    argText.insert(argText.end(), arguments.begin(), arguments.end());
+    std::vector<char*> args;
+    for (auto& a : argText) args.push_back(a.data());
+    args.push_back(nullptr);
+    std::string tokenVar = std::string("LEVELSTORE_TOKEN=") + kStoreToken;
+    char* env[] = {tokenVar.data(), nullptr};
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, args.data(), env);
+    posix_spawn_file_actions_destroy(&actions);
+    close(err[1]);
+    if (spawned != 0) {
+        close(err[0]);
+        return -1;
+    }
+    fcntl(err[0], F_SETFL, O_NONBLOCK);
+    int status = 0;
+    bool ended = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        char buf[512];
+        ssize_t n;
+        while ((n = read(err[0], buf, sizeof buf)) > 0) errors.append(buf, static_cast<size_t>(n));
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    char buf[512];
+    ssize_t n;
+    while ((n = read(err[0], buf, sizeof buf)) > 0) errors.append(buf, static_cast<size_t>(n));
+    close(err[0]);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // An engine test that runs frames in real time until something happens (web replies arrive
 // through the main-thread queue).
 class WebEngineTest : public EngineTest {

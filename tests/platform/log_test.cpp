@@ -152,7 +152,7 @@ TEST_F(LogTest, ConcurrentLoggingKeepsLinesWholeAndRemovalWaits) {
     }
 }
 
-TEST(StripQuery, DropsQueryAndFragment) {
+TEST(StripQuery, DropsQueryFragmentAndCredentials) {
     const struct {
         const char* url;
         const char* expected;
@@ -162,6 +162,10 @@ TEST(StripQuery, DropsQueryAndFragment) {
         {"https://api.example/a#frag?x", "https://api.example/a"},
         {"https://api.example/plain", "https://api.example/plain"},
         {"?only", ""},
+        {"http://user:secret@host.example/lv/api?token=T", "http://host.example/lv/api"},
+        {"https://user@host.example:8080/a", "https://host.example:8080/a"},
+        {"https://a:b@c@host.example", "https://host.example"},
+        {"https://host.example/path@not-credentials", "https://host.example/path@not-credentials"},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(eng::StripQuery(c.url), c.expected) << c.url;
