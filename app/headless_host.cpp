@@ -5,6 +5,7 @@
 
 #include "foundation/GameProfile.h"
 #include "platform/core/engine.h"
+#include "platform/core/random.h"
 #include "platform/device/screen.h"
 #include "platform/host/dump.h"
 #include "platform/host/host_script.h"
@@ -33,6 +34,7 @@ bool Boot(const HostOptions& o, bool headless, std::string& error) {
         cfg.clock = clock;
     }
     eng::Engine::Init(cfg);
+    if (o.seed) eng::Random::InitState(*o.seed);
     eng::HostScript::SetScreenSize(static_cast<float>(o.width), static_cast<float>(o.height));
     eng::Screen::SetSize(o.width, o.height);
     auto& scenes = eng::Engine::Get().Scenes();
