@@ -39,9 +39,8 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnDestroy() {
-    // the cells hand their pooled objects back before the pools go with the scene
-    for (auto& c : m_cells)
-        if (c) c->Release();
+    // The scene is going: the pools and everything they made go with it (perhaps already
+    // gone), so nothing is handed back; the cells are simply dropped.
     m_cells.clear();
     m_CellPool.clear();
     m_ObstaclePool.clear();

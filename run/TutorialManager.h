@@ -13,8 +13,10 @@ public:
     static constexpr std::string_view kCompletedKey = "TutorialManager: Completed Tutorial";
 
     static bool ShowInGameTutorial() { return RemoteConfiguration::inGameTutorialEnabled(); }
-    static bool CompletedTutorial() { return SaveData::GetBoolSecure(kCompletedKey, false); }
-    static void SetCompletedTutorial(bool v) { SaveData::SetBoolSecure(kCompletedKey, v); }
+    // Read from the player data once per engine run and kept: the run asks every frame, and a
+    // guarded read builds its key texts.
+    static bool CompletedTutorial();
+    static void SetCompletedTutorial(bool v);
     static inline bool ShowingTutorial = true;
 
     // Pending and switched on: the run goes through the tutorial area.

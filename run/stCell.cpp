@@ -32,6 +32,10 @@ stCell::stCell() : stCell(0, 0, 0, GameEngine::CellType::StartTile, nullptr) {}
 stCell::stCell(float x, float y, float z, GameEngine::CellType cellType, const std::shared_ptr<stCell>& previous)
     : CellPosition(x, y, z), CellType(cellType), m_Previous(previous) {
     id = idIndex++;
+    // room for a busy tile, kept when the cell is reused
+    m_ObstacleList.reserve(16);
+    m_Coins.reserve(64);
+    m_Clouds.reserve(6);
     LayClouds();
 }
 
