@@ -148,13 +148,15 @@ void ZKObstacle::OnUpdate() {
 }
 
 bool ZKObstacle::StepToward(eng::Vector3& value, eng::Vector3 target, float distance) {
+    // compared as lengths, not through a unit vector: a last sliver too short to normalise
+    // must still count as arrival
     const eng::Vector3 toTarget = target - value;
-    const eng::Vector3 step = toTarget.Normalized() * distance;
-    if (step.SqrMagnitude() >= toTarget.SqrMagnitude()) {
+    const float remaining = toTarget.Magnitude();
+    if (distance >= remaining) {
         value = target;
         return true;
     }
-    value += step;
+    if (distance > 0) value += toTarget * (distance / remaining);
     return false;
 }
 
