@@ -6,6 +6,7 @@
 
 #include "foundation/GameProfile.h"
 #include "platform/core/engine.h"
+#include "platform/core/random.h"
 #include "platform/device/screen.h"
 #include "platform/host/dump.h"
 #include "platform/host/host_script.h"
@@ -63,6 +64,7 @@ bool Boot(const HostOptions& o, bool headless, std::string& error) {
         eng::Engine::Shutdown();
         return false;
     }
+    if (o.seed) eng::Random::InitState(*o.seed);
     eng::HostScript::SetScreenSize(static_cast<float>(o.width), static_cast<float>(o.height));
     eng::Screen::SetSize(o.width, o.height);
     // a hand-edited tuning file that does not parse would otherwise only show as defaults

@@ -39,6 +39,7 @@ std::string UsageText() {
            "  --edition NAME        edition profile to play (Glimmerhoof or Trotwhistle)\n"
            "  --size WxH            window size; default 540x960\n"
            "  --screenshot FILE     window: save the last frame as a PNG before exiting (needs --frames)\n"
+           "  --seed N              seed every random source: one seed and one script replay one run\n"
            "  --check-levels DIR    check the level files in DIR and exit\n"
            "  --help                show this text\n";
 }
@@ -109,6 +110,14 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
                 o.frameTime = d;
                 o.frameTimeSet = true;
             }
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            int64_t n;
+            if (!eng::TryParseInt64(v, n) || n < 0 || n > 0xFFFFFFFFll) {
+                error = "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+                return false;
+            }
+            o.seed = static_cast<uint32_t>(n);
         } else if (a == "--size") {
             if (!value(v)) return false;
             auto x = v.find('x');

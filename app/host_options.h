@@ -1,5 +1,6 @@
 #pragma once
 // Command line of the game program.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct HostOptions {
     int width = 540, height = 960;
     std::string checkLevels;     // folder of level files to check, then exit
     std::string screenshot;      // windowed: save the last frame as PNG (needs --frames)
+    std::optional<uint32_t> seed;  // every random source; none: from the system
 };
 
 // Parses argv; on a bad option returns false with a message naming it.

@@ -4,11 +4,11 @@
 // power-up timers, revives, challenge), plus the run counters that feed the missions.
 //
 // The fields hold their start-up values until an owner or ResetData changes them.
-#include <deque>
 #include <memory>
 
 #include "platform/core/math.h"
 #include "run/CellTheme.h"
+#include "run/TileQueue.h"
 
 namespace Vantrel::GameEngine {
 
@@ -68,7 +68,7 @@ public:
     static inline bool InCutscene = false;
     static inline GameEngine::CellTheme CurrentTheme = GameEngine::CellTheme::NewYork;
     static inline GameEngine::CellSubTheme CurrentSubTheme = GameEngine::CellSubTheme::Park1;
-    static inline std::deque<std::shared_ptr<Tile>> TileSpawnList;  // first in, first out
+    static inline TileQueue TileSpawnList;  // first in, first out
     static inline stCell* PlayerCurrentCell = nullptr;
     static inline eng::Vector3 PlayerPosition{};
     static inline float PlayerTimer = 0;

@@ -1,18 +1,215 @@
 #include "run/GameManager.h"
 
+#include "foundation/CharacterManager.h"
+#include "foundation/DrawingSettings.h"
+#include "foundation/ManagedGameObject.h"
+#include "foundation/PoolingManager.h"
+#include "foundation/SaveData.h"
+#include "foundation/TempData.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/device/reachability.h"
+#include "platform/log/log.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
+#include "progression/Mission.h"
+#include "run/EnvironmentManager.h"
+#include "run/GameCoinManager.h"
+#include "run/MWSegmentLoader.h"
+#include "run/RunComponents.h"
+#include "run/TileLoader.h"
+#include "run/TutorialManager.h"
+#include "run/ZKObstacle.h"
+#include "run/ZKSegmentManager.h"
+#include "run/player/PlayerController.h"
+#include "run/stCell.h"
 
 namespace Vantrel::GameEngine {
 
-void GameManager::Awake() { Instance = this; }
+void GameManager::Awake() {
+    Instance = this;
+    InstallRunHooks();
+    // the device's vibration joins here once the device bridge offers one
+    StartCoroutine(HouseAdRetry());
+    eng::Prefs::SetInt("TimesPlayed", eng::Prefs::GetInt("TimesPlayed", 0) + 1);
+    // room for a whole track and its obstacles, so a warm run lays cells without the heap
+    m_cells.reserve(64);
+    m_CellPool.reserve(64);
+    m_ObstaclePool.reserve(256);
+}
 
 void GameManager::OnDestroy() {
+    // The scene is going: the pools and everything they made go with it (perhaps already
+    // gone), so nothing is handed back; the cells are simply dropped.
+    m_cells.clear();
+    m_CellPool.clear();
+    m_ObstaclePool.clear();
+    TempData::PlayerCurrentCell = nullptr;
     if (Instance == this) Instance = nullptr;
 }
 
-void GameManager::StartNewGame() {}
-void GameManager::EndGame() {}
-void GameManager::RunAgain() {}
-void GameManager::PauseObstacleAudio(bool) {}
+void GameManager::Start() {
+    m_Started = true;
+    mainCamera = eng::Camera::Main();
+    // portrait and upside-down portrait only: the windowed host is portrait already
+
+    const LevelLoadResult tiles = TileLoader::Load("ServerData_tiles");
+    const LevelLoadResult segments = tiles ? MWSegmentLoader::Load("ServerData_segments") : LevelLoadResult{};
+    const LevelLoadResult& failed = !tiles ? tiles : segments;
+    if (!failed) {
+        m_LevelDataLoaded = false;
+        m_LevelError = failed.Error ? failed.Error->ToString() : std::string("level files not loaded");
+        eng::Log::Error("GameManager: no level data, the run cannot start: " + m_LevelError);
+        if (m_StartPending) m_StartPending = false;
+        return;
+    }
+    m_LevelDataLoaded = true;
+
+    // the screen router builds the theme catalogues when it is made; a scene without one
+    // (tests, a bare run) still needs them
+    if (EnvironmentManager::Instance()->assetData.empty()) EnvironmentManager::Instance()->Initialise();
+    DrawingSettings::DetectDimensions();
+    // missions load their tables here once they have them
+
+    if (GameCoinManager* coins = _coinManager.Get()) {
+        coins->CreateCoins(200);
+        coins->CreateSpecialCoins(100);
+    }
+
+    if (TutorialManager::CompletedTutorial() || !TutorialManager::ShowInGameTutorial()) {
+        TutorialManager::ShowingTutorial = false;
+        TutorialManager::UnlockControls();
+        if (eng::Random::Range(0, 100) < 50) TempData::CurrentSubTheme = CellSubTheme::Park1;
+    } else {
+        TempData::CurrentSubTheme = CellSubTheme::Tutorial;
+    }
+    // the shopping items of the edition are taken here once pickups are laid
+
+    CreateCells();
+    eng::Application::SetTargetFrameRate(-1);
+    // the VIP popup checks the subscription here once the store exists
+    if (m_StartPending) {
+        m_StartPending = false;
+        StartNewGame();
+    }
+}
+
+void GameManager::Update() {
+    if (TempData::GameState != GameState::Playing) return;
+    if (!TempData::IsPaused) {
+        if (TutorialManager::CompletedTutorial()) ZKSegmentManager::Update();
+        if (PlayerController* p = m_GamePlayer.Get()) p->OnUpdate();
+        // by index: a step may ask the controller to rebuild the track
+        for (size_t i = 0; i < m_cells.size(); ++i)
+            if (m_cells[i]) m_cells[i]->OnUpdate();
+        // the dormant objects' step joins here once they exist
+    }
+    // the HUD refresh (MenuManager::HUDMenu->UpdateHUD) joins here once the HUD exists
+    if (GameCoinManager* coins = _coinManager.Get()) coins->OnUpdate();
+    CreateNewCellsIfNeeded(false);
+}
+
+void GameManager::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus) return;
+    // the coins of the run in progress that were not banked; the next start credits them
+    eng::Prefs::SetInt("Quitting", 1);
+    eng::Prefs::SetInt("SavedCoins", TempData::CoinsCollectedOnRun);
+    // a lost focus is often followed by the process being killed
+    eng::Prefs::Save();
+}
+
+eng::Routine GameManager::HouseAdRetry() {
+    while (true) {
+        if (houseAdFeed && houseAdFeed->downloaded()) co_return;
+        // one request at a time: a slow feed must not pile up requests
+        if (houseAdFeed && !houseAdFeed->requestInFlight() && eng::Reachability::Current() != eng::NetworkReachability::NotReachable &&
+            TempData::GameState != GameState::Playing)
+            houseAdFeed->GetXMLFromServer(true);
+        auto wait = eng::WaitForSeconds(1.0);
+        co_await wait;
+    }
+}
+
+void GameManager::StartNewGame() {
+    if (!m_Started) {
+        // asked for before the scene's first frame (a script's first lines): once the level
+        // data is in
+        m_StartPending = true;
+        return;
+    }
+    if (!m_LevelDataLoaded) {
+        eng::Log::Error("GameManager: no level data, the run cannot start: " + m_LevelError);
+        return;
+    }
+    TutorialManager::InitialiseEnvironment();
+    if (TempData::ChallengeModeEnabled) {
+        spawnPowerUp = spawnLetter = shoppingCardSpawn = spawnRainbowRoad = false;
+        DestroyAllCells();
+        CreateCells();
+    } else {
+        spawnPowerUp = spawnLetter = shoppingCardSpawn = spawnRainbowRoad = true;
+        // the four pickup spawn timers start here once pickups are laid
+    }
+    TempData::ResetData();
+    if (PlayerController* p = m_GamePlayer.Get()) p->CreatePlayer(m_cells.empty() ? nullptr : m_cells.front().get());
+    TempData::GameState = GameState::Playing;
+    // the camera takes its main-menu pose here once the camera rig exists
+    if (SaveData::CurrentCharacter() == CharacterManager::CharacterCount() - 1)
+        Mission::AddProgressToMissions(MissionType::RunAsFinalCharacter, 1);
+}
+
+void GameManager::RunAgain() {
+    TempData::ResetData();
+    DestroyAllCells();
+    ResetData();
+    CreateCells();
+    StartNewGame();
+}
+
+void GameManager::EndGame() {
+    // the runner's shield and the pickup spawn timers stop here once they exist
+    if (PlayerController* p = m_GamePlayer.Get()) p->RemovePlayer();
+    DestroyAllCells();
+    EnvironmentManager::Instance()->UnloadEnvironment(TempData::CurrentTheme);
+    ResetData();
+    if (TutorialManager::CompletedTutorial())
+        TempData::CurrentSubTheme = eng::Random::Range(0, 100) < 50 ? CellSubTheme::Park1 : CellSubTheme::Default;
+    spawnedStartingSet = false;
+    if (m_LevelDataLoaded) CreateCells();
+}
+
+void GameManager::ResetData() {
+    DetermineSubTheme();
+    TempData::DistanceThisRun = 0;
+    ZKSegmentManager::ResetData();
+}
+
+void GameManager::DetermineSubTheme() {
+    TempData::CurrentSubTheme = TutorialManager::CompletedTutorial() ? CellSubTheme::Default : CellSubTheme::Tutorial;
+}
+
+// ------------------------------------------------------------------ over all live cells
+
+eng::Transform* GameManager::CheckIfCollides(eng::Vector3 position) { return stCell::CheckIfCollides(m_cells, position); }
+void GameManager::StopObstacleMovement() { stCell::StopObstacleMovement(m_cells); }
+void GameManager::PauseObstacleAudio(bool paused) { stCell::PauseObstacleAudio(m_cells, paused); }
+void GameManager::StopObstacleSounds() { stCell::StopObstacleSounds(m_cells); }
+void GameManager::RemoveObstaclesPastRainbow(eng::Vector3 wall) { stCell::RemoveObstaclesPastRainbow(m_cells, wall); }
+void GameManager::RecycleCell(stCell& cell) { cell.Release(); }
+
+int GameManager::ObstaclesInUse() const {
+    int n = 0;
+    for (const auto& o : m_ObstaclePool) n += o->IsReleased() ? 0 : 1;
+    return n;
+}
+
+int GameManager::PooledModelsInUse() const {
+    PoolingManager* pm = PoolingManager::Manager();
+    if (!pm) return 0;
+    int n = 0;
+    for (const auto& [prefab, pool] : pm->Pools())
+        for (const auto& r : pool.Objects) n += r->activeInScene() ? 1 : 0;
+    return n;
+}
 
 }  // namespace Vantrel::GameEngine

@@ -1,7 +1,28 @@
 #pragma once
-// The run controller of the main scene: starts, steps and ends runs.
-// So far only the operations the screens call; the run itself fills them in.
+// The run controller of the main scene. It loads the level content, keeps the live track (the
+// cells, oldest first, fed from the tile queue), drives every playing frame in a fixed order,
+// and starts, restarts and ends runs for the screen router.
+//
+// The frame, while the game state is Playing:
+//   not paused: area-change timer (once the tutorial is done), runner, every live cell (oldest
+//               first);
+//   always:     HUD refresh, coin spin, streaming (new cells ahead, old ones released behind).
+//
+// A level file the loaders refuse leaves the controller without level data: the error is
+// logged, nothing is pooled or laid, and runs are refused, rather than a half-built scene.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/template.h"
+#include "platform/routines/routine.h"
+#include "run/CellTheme.h"
+#include "run/CellType.h"
+#include "run/ObstacleType.h"
+#include "run/PowerUpType.h"
 
 namespace eng {
 class Camera;
@@ -9,27 +30,129 @@ class Camera;
 
 namespace Vantrel::GameEngine {
 
+class stCell;
+class Tile;
+class ZKObstacle;
+class ZKObstacleDefinition;
+class ManagedGameObject;
+class GameCoinManager;
+class PlayerController;
+class RainbowWall;
+
 class GameManager : public eng::Component {
     ENG_CLASS("Vantrel.GameEngine.GameManager")
 
     // The run controller of the main scene; none elsewhere.
     static inline eng::Ref<GameEngine::GameManager> Instance;
 
-    // Starts a run (the router's play operation).
-    void StartNewGame();
-    // Back to the title: stops the run's timers, releases and lays fresh cells.
-    void EndGame();
-    // Restart after a run: resets run data and cells, then starts a new run.
-    void RunAgain();
-    // Pauses or resumes the idle sound of every obstacle of the live cells.
-    void PauseObstacleAudio(bool paused);
+    // One model per obstacle kind, in ObstacleType order (set on the scene).
+    struct InGameObstacles {
+        std::array<eng::TemplatePtr, kObstacleTypeNames.size()> models;
+        const eng::TemplatePtr& For(ObstacleType t) const { return models[static_cast<size_t>(t)]; }
+        // The catalogue's model of each kind, "Obstacles/<Kind>".
+        static InGameObstacles FromCatalogue();
+        static std::string_view FieldName(ObstacleType t);
+    };
 
-    // The scene's main 3D camera; each shown screen enables or disables it.
+    // The house-advert feed as the retry routine sees it; the house-advert manager provides it.
+    struct HouseAdFeed {
+        virtual ~HouseAdFeed() = default;
+        virtual bool downloaded() const = 0;
+        virtual bool requestInFlight() const = 0;
+        virtual void GetXMLFromServer(bool force) = 0;
+    };
+    static inline HouseAdFeed* houseAdFeed = nullptr;
+
+    // ---- set in the scene
+    InGameObstacles inGameObstacles;
+    eng::Ref<PlayerController> m_GamePlayer;
+    eng::Ref<GameCoinManager> _coinManager;
+    eng::Ref<RainbowWall> rainbowObject;
+
+    // The scene's main 3D camera, taken at start; each shown screen enables or disables it.
     eng::Ref<eng::Camera> mainCamera;
+
+    bool spawnPowerUp = false, spawnLetter = false, shoppingCardSpawn = false, spawnRainbowRoad = false;
+    float fastLaneChance = 10, slowLaneChance = 5, jumpPadChance = 15;
+    bool spawnedStartingSet = false;
+    static constexpr float boxExtents = 0.001f;
+    std::array<PowerUpType, 3> randomPowerupsForSpawn{PowerUpType::Magnet, PowerUpType::ScoreMultiplier,
+                                                       PowerUpType::DoubleJump};
+
+    // The live cells, oldest first.
+    std::vector<std::shared_ptr<stCell>> m_cells;
+
+    // ---- runs (the router's play, restart and end)
+    void StartNewGame();
+    void RunAgain();
+    void EndGame();
+    void ResetData();
+    void DetermineSubTheme();
+
+    // ---- level data
+    bool HasLevelData() const { return m_LevelDataLoaded; }
+    const std::string& LevelDataError() const { return m_LevelError; }
+
+    // ---- the live track
+    void CreateCells();
+    void CreateNewCellsIfNeeded(bool force);
+    bool CreateNextCell(std::shared_ptr<stCell> newest, int cellCount);
+    void InitializeTile(stCell& cell);
+    void InitializeTileObstacles(stCell& cell);
+    void CreateCellModel(stCell& cell);
+    void CreateCoins(stCell& cell);
+    void CreateObstacles(stCell& cell);
+    void SpawnStartingCoins(stCell& cell);
+    void CreateCoinsFromObstacle(stCell& cell, eng::GameObject* obstacle, eng::Vector3 offset);
+    ManagedGameObject* CreateMeshForObstacleType(ObstacleType type);
+    eng::TemplatePtr SwapObstacle(const eng::TemplatePtr& model);
+    void ClearUninitilized();
+    void DestroyAllCells();
+    void RecreateCells();
+    void CreateResurrectionCells();
+    void DestroyAndCreate(bool endTutorial, bool fromCoinSprint);
+    void ShowRainbow();
+
+    // ---- over all live cells
+    eng::Transform* CheckIfCollides(eng::Vector3 position);
+    void StopObstacleMovement();
+    void PauseObstacleAudio(bool paused);
+    void StopObstacleSounds();
+    void RemoveObstaclesPastRainbow(eng::Vector3 wallPosition);
+    void RecycleCell(stCell& cell);
+
+    // The next sub-area an area-transition cell leads into, drawn from the current one's row.
+    static CellSubTheme NextSubArea(CellSubTheme current);
+
+    // ---- what the dump and the tests read
+    int LiveCellCount() const { return static_cast<int>(m_cells.size()); }
+    // Obstacle objects and pooled models out on the track.
+    int ObstaclesInUse() const;
+    int PooledModelsInUse() const;
 
 protected:
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
+    void OnApplicationFocus(bool hasFocus) override;
+
+private:
+    eng::Routine HouseAdRetry();
+    std::shared_ptr<stCell> NewCell(float x, float y, float z, CellType type, const std::shared_ptr<stCell>& previous);
+    std::shared_ptr<ZKObstacle> NewObstacle(ManagedGameObject* model, const ZKObstacleDefinition* def, stCell* cell);
+    int IndexOfPlayerCell() const;
+    void ReleaseAndRemove(size_t index);
+
+    bool m_Started = false;
+    bool m_StartPending = false;
+    bool m_LevelDataLoaded = false;
+    std::string m_LevelError;
+    // a transition cell was built during the walk over the nearest cells
+    bool m_TransitionPending = false;
+    // released cells and obstacle objects kept for reuse
+    std::vector<std::shared_ptr<stCell>> m_CellPool;
+    std::vector<std::shared_ptr<ZKObstacle>> m_ObstaclePool;
 };
 
 }  // namespace Vantrel::GameEngine

@@ -32,6 +32,36 @@ stCell::stCell() : stCell(0, 0, 0, GameEngine::CellType::StartTile, nullptr) {}
 stCell::stCell(float x, float y, float z, GameEngine::CellType cellType, const std::shared_ptr<stCell>& previous)
     : CellPosition(x, y, z), CellType(cellType), m_Previous(previous) {
     id = idIndex++;
+    // room for a busy tile, kept when the cell is reused
+    m_ObstacleList.reserve(16);
+    m_Coins.reserve(64);
+    m_Clouds.reserve(6);
+    LayClouds();
+}
+
+void stCell::Reuse(float x, float y, float z, GameEngine::CellType cellType, const std::shared_ptr<stCell>& previous) {
+    // whatever was still on it goes back first (a released cell holds nothing)
+    if (!m_Released) Release();
+    TileDefinition.reset();
+    CellPosition = {x, y, z};
+    CellType = cellType;
+    CellTheme = GameEngine::CellTheme::NewYork;
+    CellSubTheme = GameEngine::CellSubTheme::Default;
+    NeighbourN.reset();
+    NeighbourS.reset();
+    m_Previous = previous;
+    Visited = false;
+    RezUsedOnCell = false;
+    CheckedForMission = false;
+    DeathReason = "UnknownCause";
+    m_HasInitialized = m_HasInitializedObstacles = m_HasInitializedPowerups = false;
+    m_Released = false;
+    m_ToTheme = GameEngine::CellSubTheme::Default;
+    id = idIndex++;
+    LayClouds();
+}
+
+void stCell::LayClouds() {
     // Six places over the cell, each with 26 chances in 100 of a cloud. The draw is made whether
     // or not a cloud maker is there, so the random sequence does not depend on it.
     for (int grid = 0; grid < 6; ++grid) {
@@ -169,6 +199,7 @@ void stCell::Release() {
     Breakables.clear();
     m_HasInitialized = false;
     m_HasInitializedObstacles = false;
+    m_Released = true;
 }
 
 // ------------------------------------------------------------------ all live cells

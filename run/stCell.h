@@ -95,6 +95,12 @@ public:
     // Makes the empty lists, takes its serial number and lays its clouds. The caller sets the
     // tile, theme, sub-area and the neighbour links.
     stCell(float x, float y, float z, GameEngine::CellType cellType, const std::shared_ptr<stCell>& previous);
+    // Makes a released cell new again for another place on the track, as the constructor would
+    // (fresh serial number, clouds, empty lists), keeping the lists' room: the run controller
+    // keeps released cells to reuse, so streaming makes no new cells once it is warm.
+    void Reuse(float x, float y, float z, GameEngine::CellType cellType, const std::shared_ptr<stCell>& previous);
+    // Given back and not laid again since.
+    bool IsReleased() const { return m_Released; }
     ~stCell();
     stCell(const stCell&) = delete;
     stCell& operator=(const stCell&) = delete;
@@ -182,6 +188,7 @@ public:
 
 private:
     static void Recycle(ManagedGameObject* pooled);
+    void LayClouds();
     void KillLetterIfCarried(PowerUpObject& pickup);
 
     std::weak_ptr<stCell> m_Previous;
@@ -190,6 +197,7 @@ private:
     bool m_HasInitialized = false;
     bool m_HasInitializedObstacles = false;
     bool m_HasInitializedPowerups = false;
+    bool m_Released = false;
     GameEngine::CellSubTheme m_ToTheme = GameEngine::CellSubTheme::Default;
 };
 

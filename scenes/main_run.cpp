@@ -1,8 +1,66 @@
+#include "foundation/PoolingManager.h"
+#include "platform/core/engine.h"
+#include "platform/core/gameobject.h"
+#include "platform/core/template.h"
+#include "platform/particles/particle_system.h"
+#include "platform/render/camera.h"
+#include "platform/render/model_catalogue.h"
 #include "platform/scenes/scene.h"
+#include "run/Clouds.h"
+#include "run/GameCoinManager.h"
+#include "run/GameManager.h"
+#include "run/MWSegmentLoader.h"
+#include "run/RainbowWall.h"
+#include "run/RunComponents.h"
+#include "run/TileLoader.h"
+#include "run/TrackManager.h"
+#include "run/player/PlayerController.h"
 #include "scenes/main_scene.h"
 
 namespace scenes {
 
-void BuildMainRun(eng::Scene& scene) { (void)scene; }
+using namespace Vantrel::GameEngine;
+
+void BuildMainRun(eng::Scene& scene) {
+    (void)scene;
+    RegisterRunCatalogueComponents();
+
+    eng::GameObject* camera = eng::CreateGameObject("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<eng::Camera>();
+    camera->transform().SetPosition({0, 3.2f, -8.5f});
+    camera->transform().SetEulerAngles({12, 0, 0});
+
+    eng::CreateGameObject("PoolingManager")->AddComponent<PoolingManager>();
+    eng::GameObject* levels = eng::CreateGameObject("LevelLoaders");
+    levels->AddComponent<TileLoader>();
+    levels->AddComponent<MWSegmentLoader>();
+    eng::CreateGameObject("Track")->AddComponent<TrackManager>();
+
+    auto* coins = eng::CreateGameObject("CoinManager")->AddComponent<GameCoinManager>();
+    coins->CoinPrefab = eng::ModelCatalogue::Find("Coins/Coin");
+    coins->SpecialCoinPrefab = eng::ModelCatalogue::Find("Coins/SpecialCoin");
+
+    auto* clouds = eng::CreateGameObject("Clouds")->AddComponent<Clouds>();
+    for (const char* path : {"Clouds/Cloud1", "Clouds/Cloud2", "Clouds/Cloud3"})
+        if (eng::TemplatePtr t = eng::ModelCatalogue::Find(path)) clouds->CloudObjects.push_back(t);
+
+    eng::TemplatePtr wallModel = eng::ModelCatalogue::Find("Track/RainbowWall");
+    eng::GameObject* wallObject = wallModel ? eng::Instantiate(wallModel) : eng::CreateGameObject("RainbowWall");
+    auto* wall = wallObject->AddComponent<RainbowWall>();
+    if (eng::Transform* arc = wallObject->transform().Find("Rainbow")) wall->rainbow = arc->gameObject();
+    eng::Transform* burst = wallObject->transform().Find("Particles");
+    eng::GameObject* burstObject = burst ? burst->gameObject() : eng::CreateGameObject("Particles", &wallObject->transform());
+    wall->particles = burstObject->AddComponent<eng::ParticleSystem>();
+    wallObject->SetActive(false);
+
+    auto* player = eng::CreateGameObject("Player")->AddComponent<PlayerController>();
+
+    auto* gm = eng::CreateGameObject("GameManager")->AddComponent<GameManager>();
+    gm->inGameObstacles = GameManager::InGameObstacles::FromCatalogue();
+    gm->m_GamePlayer = player;
+    gm->_coinManager = coins;
+    gm->rainbowObject = wall;
+}
 
 }  // namespace scenes

@@ -3,6 +3,7 @@
 #include "foundation/FoundationCommands.h"
 #include "platform/gui/gui_commands.h"
 #include "platform/scenes/scene.h"
+#include "run/RunComponents.h"
 #include "scenes/main_scene.h"
 #include "services/ServicesCommands.h"
 
@@ -14,6 +15,7 @@ void RegisterAll(eng::SceneManager& manager) {
     eng::gui::RegisterGuiCommands();
     // the advert and purchase stand-ins are scripted like the device
     Vantrel::GameEngine::RegisterServicesCommands();
+    Vantrel::GameEngine::RegisterRunCommands();
 }
 
 std::string FirstScene() { return kMainScene; }

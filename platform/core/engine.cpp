@@ -259,18 +259,24 @@ void Engine::OnComponentEnabledChanged(Component* c, bool enabled) {
 
 void Engine::OnActiveChanged(GameObject* go, bool nowActive) {
     // Walk the subtree; objects that are inactive themselves are unaffected, and so is what lies below them.
-    std::vector<GameObject*> affected;
-    std::vector<Transform*> stack{&go->transform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
+    // The lists are the engine's own and keep their room, so pooled objects switching on and off
+    // during play make no allocation. Callbacks may switch other objects and so come back in
+    // here: each call works on its own stretch of the list, by index.
+    const size_t base = activeScratch_.size();
+    activeWalk_.clear();
+    activeWalk_.push_back(&go->transform());
+    while (!activeWalk_.empty()) {
+        Transform* t = activeWalk_.back();
+        activeWalk_.pop_back();
         GameObject* o = t->gameObject();
         if (o != go && !o->ActiveSelf()) continue;
-        affected.push_back(o);
+        activeScratch_.push_back(o);
         const auto& ch = t->Children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) activeWalk_.push_back(*it);
     }
-    for (GameObject* o : affected) {
+    const size_t end = activeScratch_.size();
+    for (size_t k = base; k < end; ++k) {
+        GameObject* o = activeScratch_[k];
         // components can be added by the callbacks we run; iterate by index over a fixed count
         size_t n = o->components_.size();
         for (size_t i = 0; i < n && i < o->components_.size(); ++i) {
@@ -286,6 +292,7 @@ void Engine::OnActiveChanged(GameObject* go, bool nowActive) {
             }
         }
     }
+    activeScratch_.resize(base);
 }
 
 void Engine::RebuildPasses() {

@@ -165,6 +165,8 @@ private:
     void ProcessDestroys();
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
+    std::vector<GameObject*> activeScratch_;  // objects an activation change reaches
+    std::vector<Transform*> activeWalk_;
     void DeliverFocus();
     void RunQuit();
     void CallEnable(Component* c);

@@ -1,6 +1,8 @@
 #include "platform/host/dump.h"
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
@@ -9,6 +11,11 @@
 namespace eng {
 
 namespace {
+std::vector<std::pair<std::string, DumpSection>>& Sections() {
+    static std::vector<std::pair<std::string, DumpSection>> sections;
+    return sections;
+}
+
 nlohmann::ordered_json DumpObject(GameObject* go) {
     nlohmann::ordered_json o;
     o["name"] = go->Name();
@@ -65,11 +72,27 @@ nlohmann::ordered_json DumpLog() {
     return lines;
 }
 
-bool WriteDump(const std::filesystem::path& file, std::string& error) {
+void RegisterDumpSection(const std::string& name, DumpSection section) {
+    for (auto& [n, s] : Sections())
+        if (n == name) {
+            s = std::move(section);
+            return;
+        }
+    Sections().emplace_back(name, std::move(section));
+}
+
+nlohmann::ordered_json BuildDump() {
     nlohmann::ordered_json d;
     d["prefs"] = DumpPrefs();
     d["scene"] = DumpScene();
     d["log"] = DumpLog();
+    for (auto& [name, section] : Sections())
+        if (section) d[name] = section();
+    return d;
+}
+
+bool WriteDump(const std::filesystem::path& file, std::string& error) {
+    nlohmann::ordered_json d = BuildDump();
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) {
         error = "cannot write dump '" + file.string() + "'";

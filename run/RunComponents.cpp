@@ -1,0 +1,217 @@
+#include "run/RunComponents.h"
+
+#include <string>
+#include <vector>
+
+#include "foundation/ManagedGameObject.h"
+#include "foundation/TempData.h"
+#include "platform/core/gameobject.h"
+#include "platform/host/dump.h"
+#include "platform/host/host_script.h"
+#include "platform/log/log.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/model_catalogue.h"
+#include "run/Clouds.h"
+#include "run/CoinCircleGenerator.h"
+#include "run/GameCoinManager.h"
+#include "run/GameManager.h"
+#include "run/NoJumpZone.h"
+#include "run/ObstacleOverride.h"
+#include "run/SmashObstacle.h"
+#include "run/ZKObstacle.h"
+#include "run/player/PlayerController.h"
+#include "run/stCell.h"
+
+namespace Vantrel::GameEngine {
+
+void InstallRunHooks() {
+    stCellHooks& h = stCell::Hooks;
+    h.ObstacleUpdate = [](ZKObstacle& o) { o.OnUpdate(); };
+    h.ObstacleStopMovement = [](ZKObstacle& o) { o.StopMovement(); };
+    h.ObstacleStopIdleSounds = [](ZKObstacle& o) { o.StopIdleSounds(); };
+    h.ObstaclePause = [](ZKObstacle& o) { o.Pause(); };
+    h.ObstacleUnPause = [](ZKObstacle& o) { o.UnPause(); };
+    h.ObstacleCheckIfCollides = [](ZKObstacle& o, eng::Vector3 p) { return o.CheckIfCollides(p); };
+    h.ObstacleModel = [](ZKObstacle& o) -> eng::Transform* { return o.ObjectMesh ? o.ObjectMesh->transform() : nullptr; };
+    h.ObstacleRelease = [](ZKObstacle& o) { o.Release(); };
+    h.RingUpdate = [](CoinCircleGenerator& r) { r.OnUpdate(); };
+    h.RingRelease = [](CoinCircleGenerator& r) { r.Release(); };
+    h.CoinRecycle = [](Coin& c) { GameCoinManager::RecycleCoin(&c, CoinDestroyReason::RECYCLING_TILE); };
+    h.CoinDestroy = [](Coin& c) {
+        if (GameCoinManager* m = GameCoinManager::GetInstance()) m->DestroyCoin(&c);
+    };
+    h.CoinPosition = [](Coin& c) { return c.Position; };
+    h.SpawnCloud = [](eng::Vector3 at, eng::Quaternion rot, int grid) -> ManagedGameObject* {
+        Clouds* clouds = Clouds::m_Instance.Get();
+        return clouds ? clouds->SpawnCloud(at, rot, grid) : nullptr;
+    };
+}
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+template <class E>
+void ReadEnum(const Json& f, const char* key, E& out, eng::GameObject& go) {
+    auto it = f.find(key);
+    if (it == f.end()) return;
+    if (!it->is_string() || !TryParseName(it->get<std::string>(), out))
+        eng::Log::Error("ObstacleOverride on '" + go.Name() + "': '" + key + "' is not a known name");
+}
+
+bool ParseOverrideType(std::string_view n, ObstacleOverride::ObstacleType& out) {
+    static constexpr std::string_view names[] = {"LARGE", "DUCK", "JUMP", "DUCKORJUMP", "RAMP",
+                                                 "RAMP_START", "RAMP_END", "RAMP_MIDDLE", "COIN"};
+    for (size_t i = 0; i < std::size(names); ++i)
+        if (names[i] == n) {
+            out = static_cast<ObstacleOverride::ObstacleType>(i);
+            return true;
+        }
+    return false;
+}
+
+void AddOverride(eng::GameObject& go, const Json& f) {
+    auto* o = go.AddComponent<ObstacleOverride>();
+    if (auto it = f.find("Type"); it != f.end() && (!it->is_string() || !ParseOverrideType(it->get<std::string>(), o->Type)))
+        eng::Log::Error("ObstacleOverride on '" + go.Name() + "': 'Type' is not a known name");
+    ReadEnum(f, "DefaultAnimationToPlay", o->DefaultAnimationToPlay, go);
+    ReadEnum(f, "DefaultHitSoundToPlay", o->DefaultHitSoundToPlay, go);
+    ReadEnum(f, "DefaultIdleSoundToPlay", o->DefaultIdleSoundToPlay, go);
+    o->ResetAnimationToDefault();
+    o->ResetHitSoundToDefault();
+    o->ResetIdleSoundToDefault();
+}
+
+// The colliders are named children, built after the root's components: found on first use.
+class SmashColliderBinder : public eng::Component {
+    ENG_CLASS("Vantrel.GameEngine.SmashObstacle+ColliderBinder")
+public:
+    std::vector<std::string> names;
+
+protected:
+    void Awake() override {}
+    void Start() override { Bind(); }
+
+public:
+    void Bind() {
+        auto* s = gameObject()->GetComponent<SmashObstacle>();
+        if (!s || names.empty()) return;
+        s->boxColliders.clear();
+        for (const auto& n : names) {
+            eng::Transform* t = transform().Find(n);
+            eng::BoxCollider* c = t ? t->gameObject()->GetComponent<eng::BoxCollider>() : nullptr;
+            if (!c) eng::Log::Error("SmashObstacle on '" + gameObject()->Name() + "': no collider '" + n + "'");
+            s->boxColliders.push_back(c);
+        }
+        names.clear();
+    }
+};
+
+void AddSmash(eng::GameObject& go, const Json& f) {
+    auto* s = go.AddComponent<SmashObstacle>();
+    if (auto it = f.find("Ignore"); it != f.end() && it->is_number_integer()) s->Ignore = it->get<int>();
+    if (auto it = f.find("ShouldFlip"); it != f.end() && it->is_boolean()) s->ShouldFlip = it->get<bool>();
+    if (auto it = f.find("boxColliders"); it != f.end() && it->is_array()) {
+        auto* b = go.AddComponent<SmashColliderBinder>();
+        for (auto& n : *it)
+            if (n.is_string()) b->names.push_back(n.get<std::string>());
+    }
+}
+
+void AddNoJumpZone(eng::GameObject& go, const Json& f) {
+    auto* z = go.AddComponent<NoJumpZone>();
+    if (auto it = f.find("Radius"); it != f.end() && it->is_number()) z->Radius = it->get<float>();
+}
+
+const char* StateName(GameState s) {
+    switch (s) {
+        case GameState::MainMenu: return "MainMenu";
+        case GameState::MenuStatistics: return "MenuStatistics";
+        case GameState::MenuOptions: return "MenuOptions";
+        case GameState::MenuStore: return "MenuStore";
+        case GameState::MenuCharacterSelect: return "MenuCharacterSelect";
+        case GameState::MenuMoreCoins: return "MenuMoreCoins";
+        case GameState::Playing: return "Playing";
+        case GameState::Pause: return "Pause";
+        case GameState::Death: return "Death";
+    }
+    return "?";
+}
+
+const char* SubAreaName(CellSubTheme s) {
+    switch (s) {
+        case CellSubTheme::Default: return "Default";
+        case CellSubTheme::City1: return "City1";
+        case CellSubTheme::Park1: return "Park1";
+        case CellSubTheme::City2: return "City2";
+        case CellSubTheme::Park2: return "Park2";
+        case CellSubTheme::Tutorial: return "Tutorial";
+        case CellSubTheme::ShoppingTutorial: return "ShoppingTutorial";
+        case CellSubTheme::OldTutorial: return "OldTutorial";
+    }
+    return "?";
+}
+
+Json DumpRun() {
+    Json r;
+    GameManager* gm = GameManager::Instance.Get();
+    r["state"] = StateName(TempData::GameState);
+    r["levelData"] = !gm ? "no run controller" : gm->HasLevelData() ? "loaded" : "none: " + gm->LevelDataError();
+    r["distance"] = TempData::DistanceThisRun;
+    // whole points: the score's float sum is the same on every run of one seed and script
+    r["score"] = static_cast<long long>(TempData::ScoreThisRun);
+    r["coins"] = TempData::CoinsCollectedOnRun;
+    PlayerController* p = PlayerController::Instance.Get();
+    r["lane"] = p ? p->Lane : 0.0f;
+    r["speed"] = static_cast<float>(TempData::PlayerRunSpeed);
+    r["theme"] = TempData::CurrentTheme == CellTheme::RainbowRoad ? "RainbowRoad" : "NewYork";
+    r["subArea"] = SubAreaName(TempData::CurrentSubTheme);
+    r["liveCells"] = gm ? gm->LiveCellCount() : 0;
+    GameCoinManager* coins = GameCoinManager::GetInstance();
+    Json out;
+    out["coins"] = coins ? static_cast<int>(coins->ActiveCount()) : 0;
+    out["obstacles"] = gm ? gm->ObstaclesInUse() : 0;
+    out["models"] = gm ? gm->PooledModelsInUse() : 0;
+    r["handedOut"] = std::move(out);
+    return r;
+}
+
+std::string RunCommand(const std::vector<std::string>& a, bool run) {
+    if (a.size() != 1 || (a[0] != "start" && a[0] != "end")) return "run takes start|end";
+    if (!run) return {};
+    GameManager* gm = GameManager::Instance.Get();
+    if (!gm) {
+        eng::Log::Warning("run " + a[0] + ": no run controller in this scene");
+        return {};
+    }
+    // the screen router's play and end-of-game operations: the controller, then the state
+    if (a[0] == "start") {
+        gm->StartNewGame();
+    } else {
+        gm->EndGame();
+        TempData::GameState = GameState::MainMenu;
+    }
+    return {};
+}
+
+// The host reads its script before it lays out the scenes, so the commands must exist from the
+// start of the program; registry.cpp's call is what links this file in.
+const bool g_registered = (RegisterRunCommands(), true);
+
+}  // namespace
+
+void RegisterRunCatalogueComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    eng::ModelCatalogue::RegisterComponent("ObstacleOverride", AddOverride);
+    eng::ModelCatalogue::RegisterComponent("SmashObstacle", AddSmash);
+    eng::ModelCatalogue::RegisterComponent("NoJumpZone", AddNoJumpZone);
+}
+
+void RegisterRunCommands() {
+    eng::HostScript::RegisterCommand("run", RunCommand);
+    eng::RegisterDumpSection("run", DumpRun);
+}
+
+}  // namespace Vantrel::GameEngine

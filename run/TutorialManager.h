@@ -1,0 +1,31 @@
+#pragma once
+// The first-run tutorial: so far only the switches and the completion flag the run controller
+// reads when it picks the start area and prepares a run. The tutorial's own track and prompts
+// build on these.
+#include "foundation/RemoteConfiguration.h"
+#include "foundation/SaveData.h"
+
+namespace Vantrel::GameEngine {
+
+class TutorialManager {
+public:
+    static constexpr std::string_view kQualifiedName = "Vantrel.GameEngine.TutorialManager";
+    static constexpr std::string_view kCompletedKey = "TutorialManager: Completed Tutorial";
+
+    static bool ShowInGameTutorial() { return RemoteConfiguration::inGameTutorialEnabled(); }
+    // Read from the player data once per engine run and kept: the run asks every frame, and a
+    // guarded read builds its key texts.
+    static bool CompletedTutorial();
+    static void SetCompletedTutorial(bool v);
+    static inline bool ShowingTutorial = true;
+
+    // Pending and switched on: the run goes through the tutorial area.
+    static bool TutorialPending() { return !CompletedTutorial() && ShowInGameTutorial(); }
+
+    // Every swipe and the double tap allowed.
+    static void UnlockControls();
+    // Before a run: with the in-game tutorial switched off a pending tutorial counts as done.
+    static void InitialiseEnvironment();
+};
+
+}  // namespace Vantrel::GameEngine
