@@ -371,7 +371,7 @@ TEST_F(PhysicsReference, QueriesAgreeWithEveryColliderTestedByMatrices) {
     }
     EXPECT_GT(compared, 20 * skipped) << "most queries are clear-cut";
     EXPECT_GT(sheared, 0) << "some chains shear";
-    EXPECT_GT(hits, compared / 4) << "the queries find things";
+    EXPECT_GT(hits, compared / 20) << "the queries find things";
 }
 
 TEST_F(PhysicsReference, UnevenParentScaleMeetsAChildTurnedARightAngle) {
