@@ -76,7 +76,10 @@ private:
     mutable bool stale_ = true;
     bool watching_ = false;   // registered as a watcher of its transform
     bool queued_ = false;     // waiting in the broad phase's list of changed colliders
-    bool wanted_ = true;      // not known to be switched off: kept in the broad phase
+    // Not known to be switched off: kept in the broad phase. The engine's enable and disable
+    // calls keep it; a collider whose destroy is pending gets no enable call, so once switched
+    // off it stays out of queries until it is gone at the end of the frame.
+    bool wanted_ = true;
     int leaf_ = -1;           // broad-phase leaf, -1 when not in the tree
 };
 

@@ -228,10 +228,11 @@ protected:
         colliders.push_back(go->AddComponent<BoxCollider>(Vector3{Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1)}, size));
     }
 
-    // One random change: a pose, a parent, a switch, a layer, a new or destroyed collider.
+    // One random change: a pose, a parent, a switch, a layer, a collider's box, a new or destroyed
+    // collider.
     void RandomChange() {
         GameObject* go = objects[static_cast<size_t>(Pick(static_cast<int>(objects.size())))];
-        switch (Pick(8)) {
+        switch (Pick(9)) {
             case 0: go->transform().SetLocalPosition(go->transform().LocalPosition() + Vector3{Uniform(-1, 1), 0, Uniform(-3, 3)}); break;
             case 1: go->transform().SetLocalRotation(RandomTurn()); break;
             case 2: go->transform().SetLocalScale(RandomScale()); break;
@@ -248,15 +249,28 @@ protected:
                 }
                 break;
             case 6: go->SetLayer(Pick(4)); break;
+            case 7:
+                if (!colliders.empty()) {
+                    BoxCollider* c = colliders[static_cast<size_t>(Pick(static_cast<int>(colliders.size())))];
+                    if (Chance(0.5))
+                        c->SetSize({Uniform(0.2f, 4), Uniform(0.2f, 4), Uniform(0.2f, 4)});
+                    else
+                        c->SetCenter({Uniform(-2, 2), Uniform(-2, 2), Uniform(-2, 2)});
+                }
+                break;
             default:
                 if (Chance(0.5) || colliders.size() == dying.size()) {
                     AddCollider(go);
                 } else {
                     size_t k = static_cast<size_t>(Pick(static_cast<int>(colliders.size())));
                     if (std::find(dying.begin(), dying.end(), colliders[k]) != dying.end()) break;
-                    // still found until the destroy takes effect at the end of the frame
+                    // Still found until the destroy takes effect at the end of the frame, as
+                    // long as nothing switches it off and on again meanwhile (the engine then
+                    // wakes it no more, and the broad phase leaves it out).
                     Destroy(colliders[k]);
                     dying.push_back(colliders[k]);
+                    if (Chance(0.5)) QueryRound();
+                    EndFrame();
                 }
         }
     }
