@@ -1,8 +1,13 @@
 // A frame's worth of the runner's physics queries against the live track: cells of catalogue
 // models with obstacles on them, the collision query over the cells, ground and shadow rays,
 // forward and pipe rays, and the side probes of a lane change.
+//
+// The same frame runs over 12 and 24 live cells, and over only the runner's own cell (the other
+// cells laid but switched off), the ideal a broad phase can reach: the three should cost about
+// the same.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -83,6 +88,19 @@ int RunnerFrame(const Track& t, Vector3 p, eng::RaycastHit& hit) {
     return hits;
 }
 
+// Switches every object of the cell on or off.
+void SetCellActive(stCell& cell, bool active) {
+    auto set = [active](ManagedGameObject* m) {
+        if (m && m->gameObject()) m->gameObject()->SetActive(active);
+    };
+    set(cell.CellModel());
+    for (ManagedGameObject* m : cell.m_deco) set(m);
+    for (ManagedGameObject* m : cell.m_Clouds) set(m);
+}
+
+// The cell whose ground the runner stands on.
+int OwnCell(float z) { return static_cast<int>(std::floor(z / stCell::kCellLength + 0.5f)); }
+
 void BM_RunnerFrameQueries(benchmark::State& state) {
     eng::Log::SetEchoToStderr(false);
     eng::EngineConfig cfg;
@@ -102,6 +120,36 @@ void BM_RunnerFrameQueries(benchmark::State& state) {
     eng::Engine::Shutdown();
 }
 BENCHMARK(BM_RunnerFrameQueries)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond);
+
+void BM_RunnerFrameQueriesOwnCellOnly(benchmark::State& state) {
+    eng::Log::SetEchoToStderr(false);
+    eng::EngineConfig cfg;
+    cfg.clock = std::make_shared<eng::ManualClock>();
+    eng::Engine::Init(cfg);
+    Track t = LayTrack(4);  // the runner below crosses the first four cells
+    eng::RaycastHit hit;
+    float z = -5.89f;
+    int own = 0;
+    for (size_t i = 1; i < t.cells.size(); ++i) SetCellActive(*t.cells[i], false);
+    for (auto _ : state) {
+        z += 28.0f / 60.0f;
+        if (z > 3 * stCell::kCellLength) z = -5.89f;
+        if (OwnCell(z) != own) {
+            // Handing over to the next cell is not part of the frame being measured; the query
+            // afterwards lets the broad phase settle outside the timing too.
+            state.PauseTiming();
+            SetCellActive(*t.cells[static_cast<size_t>(own)], false);
+            own = OwnCell(z);
+            SetCellActive(*t.cells[static_cast<size_t>(own)], true);
+            benchmark::DoNotOptimize(eng::Physics::Raycast({0, 100, 0}, Vector3::Down(), hit));
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(RunnerFrame(t, {0.75f, 0, z}, hit));
+    }
+    t.cells.clear();
+    eng::Engine::Shutdown();
+}
+BENCHMARK(BM_RunnerFrameQueriesOwnCellOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -16,9 +16,45 @@ Vector3 SafeDivide(Vector3 a, Vector3 s) {
 }
 }  // namespace
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
-    return parent_ ? parent_->TransformPoint(p) : p;
+void Transform::Invalidate() {
+    if (dirty_) return;
+    dirty_ = true;
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->OnWorldChanged();
+    for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::Recompute() const {
+    Affine local;
+    local.col[0] = localRotation_ * Vector3{localScale_.x, 0, 0};
+    local.col[1] = localRotation_ * Vector3{0, localScale_.y, 0};
+    local.col[2] = localRotation_ * Vector3{0, 0, localScale_.z};
+    if (parent_) {
+        const Affine& p = parent_->LocalToWorld();
+        for (int i = 0; i < 3; ++i) world_.col[i] = p.MultiplyVector(local.col[i]);
+        world_.translation = p.MultiplyPoint(localPosition_);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
+    } else {
+        for (int i = 0; i < 3; ++i) world_.col[i] = local.col[i];
+        world_.translation = localPosition_;
+        worldRotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
+void Transform::AddWatcher(TransformWatcher* w) {
+    w->nextWatcher_ = watchers_;
+    watchers_ = w;
+}
+
+void Transform::RemoveWatcher(TransformWatcher* w) {
+    for (TransformWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
+        if (*at == w) {
+            *at = w->nextWatcher_;
+            w->nextWatcher_ = nullptr;
+            return;
+        }
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -26,20 +62,12 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return SafeDivide(localRotation_.Inverse() * (p - localPosition_), localScale_);
 }
 
-Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
-
-Quaternion Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(Quaternion world) {
-    localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
-}
-
-Vector3 Transform::LossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+    SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world);
 }
 
 void Transform::Translate(Vector3 delta, bool worldSpace) {
@@ -54,7 +82,7 @@ void Transform::Rotate(Vector3 e, bool worldSpace) {
     if (worldSpace)
         SetRotation(q * Rotation());
     else
-        localRotation_ = localRotation_ * q;
+        SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
@@ -156,6 +184,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         r.erase(std::remove(r.begin(), r.end(), owner_), r.end());
     }
     parent_ = parent;
+    Invalidate();
     if (parent_) {
         parent_->children_.push_back(this);
         Scene* target = parent_->owner_->GetScene();

@@ -2,10 +2,12 @@
 // Physics queries over the box colliders of the scene: ray casts, box overlaps and bounds.
 //
 // The world is the set of participating colliders (enabled, on active objects), read with their
-// current transforms at the moment of the query; there is no broad phase to go stale, so an
-// object moved earlier in the frame is found where it now is. A ray that starts inside a
-// collider does not report that collider. Queries are main-thread only and allocate nothing
-// once the caller's result buffers have grown to size.
+// current transforms at the moment of the query: a collider whose transform chain changed is
+// brought up to date before the query answers, so an object moved earlier in the frame is found
+// where it now is. A broad phase (a bounding-volume tree over the colliders' world boxes) lets a
+// query test only the colliders whose bounds it can touch; answers are the same as testing every
+// collider. A ray that starts inside a collider does not report that collider. Queries are
+// main-thread only and allocate nothing once the caller's result buffers have grown to size.
 #include <limits>
 #include <optional>
 #include <vector>
@@ -65,6 +67,8 @@ private:
     friend class BoxCollider;
     static void Register(BoxCollider* c);
     static void Unregister(BoxCollider* c);
+    static void Changed(BoxCollider* c);
+    static void SetWanted(BoxCollider* c, bool wanted);
 };
 
 }  // namespace eng
