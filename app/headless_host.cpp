@@ -87,7 +87,8 @@ int RunHeadless(const HostOptions& o) {
         if (clock) clock->Advance(o.frameTime);
         engine.Step(o.frameTime);
     }
-    return Finish(o, 0);
+    // a scripted step that failed (a press that reached nothing) fails the run
+    return Finish(o, script.RunErrors().empty() ? 0 : 1);
 }
 
 }  // namespace app

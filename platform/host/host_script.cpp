@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/log/log.h"
 #include "platform/text/format.h"
 #include "platform/text/datetime_text.h"
 #include "platform/text/parse.h"
@@ -223,6 +224,7 @@ std::vector<std::string> SplitScriptWords(const std::string& line, std::string& 
 bool HostScript::Parse(const std::string& text, std::string& error) {
     RegisterBuiltins();
     lines_.clear();
+    runErrors_.clear();
     g_deferred.clear();
     std::istringstream in(text);
     std::string raw;
@@ -285,8 +287,12 @@ void HostScript::RunDue(long long frame, double gameTime) {
         if (l.done) continue;
         bool due = l.frame >= 1 ? l.frame <= frame : gameTime + 1e-9 >= l.seconds;
         if (!due) continue;
-        Commands()[l.command](l.args, true);
+        std::string why = Commands()[l.command](l.args, true);
         l.done = true;
+        if (!why.empty()) {
+            runErrors_.push_back(Format("script line {0}: {1} ({2})", l.lineNumber, why, l.text));
+            Log::Error(runErrors_.back());
+        }
     }
 }
 

@@ -47,6 +47,9 @@ public:
 
     // Runs every line due before the frame numbered `frame` (1-based) that starts at `gameTime`.
     void RunDue(long long frame, double gameTime);
+    // Commands that fail when they run (a press that reaches nothing) are script errors: each
+    // is logged as "script line N: reason (text)" and kept here.
+    const std::vector<std::string>& RunErrors() const { return runErrors_; }
     bool Finished() const {
         return std::all_of(lines_.begin(), lines_.end(), [](const ScriptLine& l) { return l.done; });
     }
@@ -57,6 +60,7 @@ public:
 
 private:
     std::vector<ScriptLine> lines_;
+    std::vector<std::string> runErrors_;
 };
 
 // A finger swipe from `start` in direction `dir` (unit axes), spread over the next frames the way
