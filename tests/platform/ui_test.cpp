@@ -16,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ui_commands.h"
+#include "support/alloc_counter.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -245,6 +246,35 @@ TEST_F(UiTest, ScriptedPressThatReachesNothingIsALineError) {
     ASSERT_EQ(script.RunErrors().size(), 1u);
     EXPECT_EQ(script.RunErrors()[0],
               "script line 2: press: nothing to press at 'Canvas/Missing' (@2 press Canvas/Missing)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiEventList, AListenerMayRemoveItselfWhileRunningAndRunsAllocateNothing) {
+    eng::UiEvent<> ev;
+    int runs = 0;
+    eng::UiEvent<>::Token self = 0;
+    std::string captured = "kept alive while it runs";
+    self = ev.AddListener([&, captured] {
+        ev.RemoveListener(self);
+        runs += static_cast<int>(captured.size() > 0);  // its captures are still there
+    });
+    ev.Invoke();
+    ev.Invoke();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ev.ListenerCount(), 0u);
+
+    int calls = 0;
+    ev.AddListener([&] { ++calls; });
+    ev.Invoke();
+    {
+        testsupport::AllocationScope scope;
+        for (int i = 0; i < 100; ++i) ev.Invoke();
+        EXPECT_EQ(scope.Count(), 0u);
+    }
+    EXPECT_EQ(calls, 101);
 }
 
 }  // namespace
