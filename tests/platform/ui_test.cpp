@@ -14,7 +14,9 @@
 #include "platform/ui/MessageDispatch.h"
 #include "platform/ui/Press.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiParticleBurst.h"
 #include "platform/ui/ui_commands.h"
 #include "support/alloc_counter.h"
 #include "support/engine_fixture.h"
@@ -165,6 +167,31 @@ TEST_F(UiTest, ToggleSetsWithAndWithoutNotifying) {
     t->Set(false);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(t->IsOn());
+}
+
+TEST_F(UiTest, BurstsSwitchOffAfterTheirLifetimeAndSlidersClamp) {
+    auto* go = E().CreateGameObject("Sparkle", &canvasGo->transform());
+    auto* burst = go->AddComponent<eng::UiParticleBurst>();
+    go->SetActive(false);
+    burst->EmitOnce();
+    EXPECT_TRUE(go->ActiveSelf());
+    EXPECT_TRUE(burst->IsPlaying());
+    Frames(119);
+    EXPECT_TRUE(go->ActiveSelf());
+    Frames(3);
+    EXPECT_FALSE(go->ActiveSelf());
+    EXPECT_EQ(burst->EmittedCount(), burst->particleCount);
+
+    auto* slider = canvasGo->AddComponent<eng::Slider>();
+    slider->minValue = 13;
+    slider->maxValue = 99;
+    slider->wholeNumbers = true;
+    std::vector<float> seen;
+    slider->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+    slider->SetValue(120);
+    slider->SetValue(20.4f);
+    slider->SetValue(20.2f, true);  // rounds to the same value: no change reported
+    EXPECT_EQ(seen, (std::vector<float>{99, 20}));
 }
 
 TEST(UiEventList, ListenersRemovedDuringARunAreSkipped) {
