@@ -1,14 +1,276 @@
 #include "menus/MenuManager.h"
 
+#include "foundation/AnalyticsLogger.h"
+#include "foundation/AudioManager.h"
+#include "foundation/SaveData.h"
+#include "foundation/TempData.h"
+#include "menus/IMenu.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuTopBar.h"
+#include "menus/MenuResurrection.h"
+#include "menus/UIPopup.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/log/log.h"
+#include "run/GameManager.h"
+#include "services/ConsentForm.h"
 
 namespace Vantrel::GameEngine {
 
 void MenuManager::Awake() {
     instance = this;
-    MenuTopBar = gameObject()->GetComponentInChildren<GameEngine::MenuTopBar>(true);
-    MenuMain = gameObject()->GetComponentInChildren<GameEngine::MenuMain>(true);
+    _menuTopBar = gameObject()->GetComponentInChildren<GameEngine::MenuTopBar>(true);
+    MenuTopBar = _menuTopBar;
+    GameEngine::MenuMain* main = gameObject()->GetComponentInChildren<GameEngine::MenuMain>(true);
+    MenuMain = main;
+    _menuMain = main;
 }
+
+void MenuManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void MenuManager::Start() {
+    TempData::ResetData();
+    // no age gate in the game yet: every player counts as having answered it
+    DisplayMainMenu();
+}
+
+void MenuManager::Update() {
+    if ((eng::Input::GetKeyDown(eng::KeyCode::Escape) || eng::Input::GetKeyDown(eng::KeyCode::P)) &&
+        !_menuStack.empty())
+        if (IMenu* top = Top()) top->OnBackButtonPressed();
+    onUpdate.Invoke();
+}
+
+void MenuManager::OnApplicationFocus(bool hasFocus) {
+    if (runningInEditor) return;
+    if (hasFocus) {
+        TempData::IsPaused = false;
+        return;
+    }
+    // the save-me screen is also left alone while it is the top, so a focus loss during its
+    // slide-out cannot slip the pause screen under the pop that follows
+    bool saveMeOnTop = _menuResurrection && Top() == _menuResurrection.Get();
+    if (TempData::GameState == GameState::Playing && !TempData::IsPaused && !MenuResurrection::IsShowing &&
+        !saveMeOnTop)
+        DisplayPauseMenu();
+}
+
+IMenu* MenuManager::Top() const { return _menuStack.empty() ? nullptr : _menuStack.back().Get(); }
+
+void MenuManager::Missing(std::string_view screen) const {
+    eng::Log::WarningF("{0}: the screen {1} is not in the scene", ToString(), std::string(screen));
+}
+
+bool MenuManager::PushOrMissing(IMenu* menu, std::string_view screen) {
+    if (!menu) {
+        Missing(screen);
+        return false;
+    }
+    PushMenu(menu);
+    return true;
+}
+
+// ---------------------------------------------------------------- stack
+
+void MenuManager::PushMenu(IMenu* menu) {
+    AudioManager::PlaySound("Menu Forward");
+    if (!menu) return;
+    if (!_menuStack.empty()) {
+        IMenu* top = Top();
+        if (top == menu) return;
+        if (top) top->Hide();
+    }
+    _menuStack.emplace_back(menu);
+    menu->Show();
+}
+
+void MenuManager::PopMenu(bool showNextMenu) {
+    if (_menuStack.empty()) {
+        eng::Log::ErrorF("{0}: Unable to pop menu.", ToString());
+        return;
+    }
+    IMenu* top = Top();
+    _menuStack.pop_back();
+    if (top) top->Hide();
+    if (!showNextMenu) return;
+    if (_menuStack.empty()) {
+        eng::Application::Quit();
+        return;
+    }
+    if (IMenu* next = Top()) next->Show();
+}
+
+void MenuManager::HideAllMenus() {
+    if (_menuStack.empty()) {
+        eng::Log::ErrorF("{0}: Unable to hide all menus.", ToString());
+        return;
+    }
+    IMenu* top = Top();
+    _menuStack.pop_back();
+    if (top) top->Hide();
+    _menuStack.clear();
+}
+
+void MenuManager::ClearToMainMenu() {
+    HideAllMenus();
+    DisplayMainMenu();
+}
+
+void MenuManager::ShowMenu(IMenu* menu) {
+    if (menu) menu->Show();
+}
+
+void MenuManager::AddToMenuStack() {
+    if (_challengeMenu) _menuStack.push_back(_challengeMenu);
+}
+
+void MenuManager::PushWeeklyChallengesMenu() {
+    if (_weeklyChallengeMenu) _menuStack.push_back(_weeklyChallengeMenu);
+}
+
+// ---------------------------------------------------------------- display operations
+
+void MenuManager::DisplayMainMenu() {
+    // the calendar comes before the scratch cards once those screens are in the scene; the cards
+    // are placed over the title only when their screen exists, else the title would stay hidden
+    if (SaveData::ScratchCardTotal() > 0 && _menuScratchCard && _menuMain) {
+        _menuStack.push_back(_menuMain);
+        DisplayScratchCardMenu(false);
+        return;
+    }
+    PushOrMissing(_menuMain.Get(), "MenuMain");
+}
+
+void MenuManager::DisplayDailyRewardsMenu() { PushOrMissing(dailyRewardsPopup.Get(), "DailyRewardsPopup"); }
+void MenuManager::DisplayShopMenu() { PushOrMissing(_menuShop.Get(), "MenuShop"); }
+void MenuManager::DisplayPurchaseMenu() { PushOrMissing(_menuPurchases.Get(), "MenuPurchases"); }
+void MenuManager::DisplayPurchasesPopup() { PushOrMissing(_purchasesPopup.Get(), "PurchasesPopup"); }
+void MenuManager::DisplayVIPMenu() { PushOrMissing(_vipPopup.Get(), "VIPPopup"); }
+void MenuManager::DisplayCharacterSelect() { PushOrMissing(_menuCharacterSelect.Get(), "MenuCharacterSelect"); }
+void MenuManager::DisplayCustomise() { PushOrMissing(_menuCustomisationScreen.Get(), "MenuCustomise"); }
+void MenuManager::DisplaySettingsMenu() { PushOrMissing(_menuSettings.Get(), "MenuSettings"); }
+void MenuManager::DisplayMoreGames() { PushOrMissing(_moreGamesMenu.Get(), "VantrelMoreGamesManager"); }
+void MenuManager::DisplaySpinWheel() { PushOrMissing(_wheelSpin.Get(), "MenuWheelSpin"); }
+void MenuManager::DisplayMissionsMenu() { PushOrMissing(_menuMissions.Get(), "MenuMissions"); }
+void MenuManager::DisplayChallengesMenu() {
+    if (_challengeMenu) PushMenu(_challengeMenu.Get());
+}
+void MenuManager::DisplayWeeklyChallengeMenu() {
+    if (_weeklyChallengeMenu) PushMenu(_weeklyChallengeMenu.Get());
+}
+
+void MenuManager::DisplayScratchCardMenu(bool slipInChallengeMenu) {
+    if (!_menuScratchCard) {
+        Missing("MenuScratchCard");
+        return;
+    }
+    if (!slipInChallengeMenu) {
+        PushMenu(_menuScratchCard.Get());
+        return;
+    }
+    AudioManager::PlaySound("Menu Forward");
+    if (!_menuStack.empty()) {
+        if (Top() == _menuScratchCard.Get()) return;
+        if (IMenu* top = Top()) top->Hide();
+    }
+    AddToMenuStack();
+    _menuStack.push_back(_menuScratchCard);
+    _menuScratchCard->Show();
+}
+
+void MenuManager::DisplayLevelEndMenu() { PushOrMissing(_menuDeath.Get(), "MenuDeath"); }
+void MenuManager::OpenResurrectionMenu() { PushOrMissing(_menuResurrection.Get(), "MenuResurrection"); }
+
+void MenuManager::DisplayPauseMenu() {
+    AudioManager::StopSound("Shield");
+    AudioManager::StopSound("Magnet");
+    AudioManager::StopSound("Boost");
+    TempData::IsPaused = true;
+    PushOrMissing(_menuPause.Get(), "MenuPause");
+}
+
+void MenuManager::DisplayPlayMenu() {
+    TempData::IsPaused = false;
+    PushOrMissing(_hudMenu.Get(), "HUDMenu");
+}
+
+void MenuManager::DisplayRunPopup() {
+    // the tutorial popup joins with the run's tutorial; until then the shopping list is the one
+    if (shoppingListPopup) {
+        PushMenu(shoppingListPopup.Get());
+        if (auto* slide = shoppingListPopup->GetComponent<UIPopup>()) slide->Popup();
+        AnalyticsLogger::LogScreenEvent("Start_Popup", "Shopping_List_Popup");
+    }
+}
+
+void MenuManager::CloseShoppingListPopup() {
+    if (!shoppingListPopup) return;
+    if (auto* slide = shoppingListPopup->GetComponent<UIPopup>()) slide->Popup();
+}
+
+void MenuManager::DisplayChallengeEndMenu() {
+    if (!_challengeEndMenu) return;
+    TempData::ResetData();
+    // the runner is removed here once the run has one (PlayerController.KillPlayer, forced)
+    EndGame();
+    PushMenu(_challengeEndMenu.Get());
+}
+
+void MenuManager::OnDeathMenuShow() {
+    PopMenu(false);
+    PushOrMissing(_menuDeath.Get(), "MenuDeath");
+}
+
+void MenuManager::DisplayAgeSelection() {
+    if (ConsentForm::Showing) return;
+    if (!_ageVerificationMenu) {
+        Missing("AgeVerificationMenu");
+        return;
+    }
+    _ageVerificationMenu->Show();
+}
+
+void MenuManager::DisplayConsentForm() {
+    if (ConsentForm::Showing) return;
+    if (!_consentForm) {
+        Missing("ConsentForm");
+        return;
+    }
+    _consentForm->Show();
+    ConsentForm::Showing = true;
+}
+
+void MenuManager::HideConsentForm() {
+    if (_consentForm) _consentForm->Hide();
+    ConsentForm::Showing = false;
+    // the first-run branch (straight into the tutorial run) joins with the run's tutorial
+    if (IMenu* top = Top()) top->Show();
+}
+
+// ---------------------------------------------------------------- run control
+
+void MenuManager::PlayGame() {
+    if (auto* gm = GameManager::Instance.Get()) gm->StartNewGame();
+    DisplayPlayMenu();
+}
+
+void MenuManager::EndGame() {
+    if (auto* gm = GameManager::Instance.Get()) gm->EndGame();
+    TempData::GameState = GameState::MainMenu;
+}
+
+void MenuManager::RestartGame() {
+    if (auto* gm = GameManager::Instance.Get()) gm->RunAgain();
+}
+
+void MenuManager::SetPlayResumeCountdown() {}
+
+void MenuManager::SendNotification(const std::string&, const std::string&) {}
+void MenuManager::SendChestNotification(int) {}
+void MenuManager::SendLetterNotification() {}
+void MenuManager::UpdateCoinDisplay() {}
+void MenuManager::UpdateMultiplyerDisplay() {}
 
 }  // namespace Vantrel::GameEngine

@@ -1,8 +1,144 @@
+#include "scenes/main_interface.h"
+
+#include "menus/MenuMain.h"
+#include "menus/MenuManager.h"
+#include "menus/MenuTopBar.h"
+#include "menus/MessageBox.h"
+#include "menus/UIPopup.h"
+#include "platform/core/engine.h"
 #include "platform/scenes/scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputBlocker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/main_scene.h"
+
+using namespace Vantrel::GameEngine;
 
 namespace scenes {
 
-void BuildMainInterface(eng::Scene& scene) { (void)scene; }
+namespace {
+constexpr eng::Color kBar{0.10f, 0.14f, 0.30f, 0.92f};
+constexpr eng::Color kGold{0.98f, 0.78f, 0.18f, 1};
+constexpr eng::Color kGem{0.35f, 0.85f, 0.95f, 1};
+constexpr eng::Color kGreen{0.22f, 0.70f, 0.30f, 1};
+constexpr eng::Color kRed{0.80f, 0.25f, 0.22f, 1};
+constexpr eng::Color kBlue{0.20f, 0.45f, 0.85f, 1};
+constexpr eng::Color kShade{0, 0, 0, 0.55f};
+constexpr eng::Color kWindow{0.96f, 0.94f, 0.88f, 1};
+constexpr eng::Color kInk{0.15f, 0.12f, 0.10f, 1};
+}  // namespace
+
+eng::GameObject* UiObject(const std::string& name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size) {
+    eng::GameObject* go = eng::CreateGameObject(name, parent);
+    auto* r = eng::RectTransform::Of(go);
+    r->anchoredPosition = pos;
+    r->sizeDelta = size;
+    return go;
+}
+
+eng::Image* UiPanel(const std::string& name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size,
+                    eng::Color color) {
+    auto* img = UiObject(name, parent, pos, size)->AddComponent<eng::Image>();
+    img->color = color;
+    return img;
+}
+
+eng::Label* UiLabel(const std::string& name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size,
+                    const std::string& text, float fontSize, eng::Color color) {
+    auto* l = UiObject(name, parent, pos, size)->AddComponent<eng::Label>();
+    l->text = text;
+    l->fontSize = fontSize;
+    l->color = color;
+    return l;
+}
+
+eng::Button* UiButton(const std::string& name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size,
+                      const std::string& caption, eng::Color face) {
+    eng::Image* img = UiPanel(name, parent, pos, size, face);
+    auto* b = img->gameObject()->AddComponent<eng::Button>();
+    UiLabel("Label", &img->transform(), {0, 0}, size, caption, size.y * 0.45f);
+    return b;
+}
+
+MenuTopBar* BuildTopBar(eng::Transform* router) {
+    eng::Image* barImg = UiPanel("TopBar", router, {0, 1100}, {1080, 160}, kBar);
+    eng::GameObject* go = barImg->gameObject();
+    auto* slide = go->AddComponent<UIPopup>();
+    slide->showPosition = {0, 880};
+    slide->hidePosition = {0, 1100};
+    slide->speed = 0.3f;
+    slide->hide = true;
+    auto* bar = go->AddComponent<MenuTopBar>();
+    bar->topBar = slide;
+    eng::Transform* t = &go->transform();
+    UiPanel("CoinIcon", t, {-460, 0}, {90, 90}, kGold);
+    bar->coinsTxt = UiLabel("Coins", t, {-250, 0}, {300, 100}, "0", 60);
+    bar->plusBtns.emplace_back(UiButton("CoinPlus", t, {-60, 0}, {90, 90}, "+", kGreen)->gameObject());
+    eng::GameObject* gems = UiObject("Gems", t, {250, 0}, {420, 120});
+    UiPanel("GemIcon", &gems->transform(), {-150, 0}, {80, 80}, kGem);
+    bar->gemsTxt = UiLabel("GemsText", &gems->transform(), {20, 0}, {220, 100}, "0", 60);
+    bar->gems = gems;
+    bar->plusBtns.emplace_back(UiButton("GemPlus", t, {470, 0}, {90, 90}, "+", kGreen)->gameObject());
+    return bar;
+}
+
+MenuMain* BuildMainMenu(eng::Transform* router) {
+    eng::GameObject* go = UiObject("MenuMain", router, {0, 0}, {1080, 1920});
+    auto* menu = go->AddComponent<MenuMain>();
+    menu->showTopBar = true;
+    menu->showPlusButtons = true;
+    eng::GameObject* panel = UiObject("Panel", &go->transform(), {0, 0}, {1080, 1920});
+    panel->SetActive(false);
+    menu->panel = panel;
+    UiLabel("Title", &panel->transform(), {0, 500}, {1000, 200}, "LANE RUNNER", 120, kGold);
+    UiButton("Play", &panel->transform(), {0, -600}, {600, 200}, "PLAY", kGreen);
+    return menu;
+}
+
+MessageBox* BuildMessageBox(eng::Transform* router) {
+    eng::GameObject* go = UiObject("MessageBox", router, {0, 0}, {1080, 1920});
+    auto* box = go->AddComponent<MessageBox>();
+    // the dialog is a full-screen shade: nothing under it can be pressed while it shows
+    eng::Image* shade = UiPanel("Dialog", &go->transform(), {0, -2200}, {1080, 1920}, kShade);
+    eng::GameObject* dialog = shade->gameObject();
+    dialog->AddComponent<eng::InputBlocker>();
+    auto* slide = dialog->AddComponent<UIPopup>();
+    slide->showPosition = {0, 0};
+    slide->hidePosition = {0, -2200};
+    slide->speed = 0.3f;
+    slide->hide = true;
+    dialog->SetActive(false);
+    eng::Transform* d = &dialog->transform();
+    UiPanel("Window", d, {0, 0}, {900, 640}, kWindow);
+    box->mainTextLabel = UiLabel("Text", d, {0, 100}, {820, 300}, "", 54, kInk);
+    box->buttonYes = UiButton("Yes", d, {-210, -200}, {360, 150}, "YES", kGreen);
+    box->buttonNo = UiButton("No", d, {210, -200}, {360, 150}, "NO", kRed);
+    box->buttonOk = UiButton("Ok", d, {0, -200}, {420, 150}, "OK", kBlue);
+    box->messageBox = dialog;
+    return box;
+}
+
+MenuManager* BuildInterface() {
+    // built inactive, so the router and the box see their children and fields when they wake
+    eng::GameObject* root = eng::CreateGameObject("MenuManager");
+    root->SetActive(false);
+    auto* canvas = root->AddComponent<eng::Canvas>();
+    canvas->referenceSize = {1080, 1920};
+    eng::Transform* t = &root->transform();
+    BuildMainMenu(t);
+    BuildTopBar(t);
+    BuildMessageBox(t);  // last: drawn over every screen
+    auto* router = root->AddComponent<MenuManager>();
+    root->SetActive(true);
+    return router;
+}
+
+void BuildMainInterface(eng::Scene& scene) {
+    (void)scene;
+    BuildInterface();
+}
 
 }  // namespace scenes

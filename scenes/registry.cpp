@@ -4,6 +4,7 @@
 #include "platform/gui/gui_commands.h"
 #include "platform/scenes/scene.h"
 #include "run/RunComponents.h"
+#include "platform/ui/ui_commands.h"
 #include "scenes/main_scene.h"
 #include "services/ServicesCommands.h"
 
@@ -16,6 +17,7 @@ void RegisterAll(eng::SceneManager& manager) {
     // the advert and purchase stand-ins are scripted like the device
     Vantrel::GameEngine::RegisterServicesCommands();
     Vantrel::GameEngine::RegisterRunCommands();
+    eng::RegisterUiCommands();
 }
 
 std::string FirstScene() { return kMainScene; }

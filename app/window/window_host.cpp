@@ -15,7 +15,10 @@
 #include "app/window/gl_renderer.h"
 #include "app/window/imgui_layer.h"
 #include "app/window/sdl_audio.h"
+#include "app/window/ui_renderer.h"
 #include "platform/core/engine.h"
+#include "platform/device/os_bridge.h"
+#include "platform/device/screen.h"
 #include "platform/host/host_script.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
@@ -114,7 +117,7 @@ int RunWindowed(const HostOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_Window* window = SDL_CreateWindow("Lane Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                          o.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                          o.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window) {
         std::cerr << "lanerunner: cannot open a window (" << SDL_GetError() << "); try --headless\n";
         SDL_Quit();
@@ -142,15 +145,20 @@ int RunWindowed(const HostOptions& o) {
     // the scene loads with the first frame, so its sounds already find the device
     std::shared_ptr<SdlAudioOutput> audio = OpenAudio();
     auto renderer = std::make_unique<GlRenderer>();
+    auto ui = std::make_unique<UiRenderer>();
     // the editor's GUI is drawn over the scene and the canvas
     auto imgui = std::make_unique<ImGuiLayer>(window, gl);
-    engine.onRender = [&renderer, &imgui, &o] {
-        renderer->Render(o.width, o.height);
+    // the window may be resized: the scene, the canvas and taps follow its current size
+    int winW = o.width, winH = o.height;
+    engine.onRender = [&renderer, &ui, &imgui, &winW, &winH] {
+        renderer->Render(winW, winH);
+        ui->Render(winW, winH);
         imgui->Render();
     };
+    eng::OsBridge::SetUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
     SDL_StartTextInput();
 
-    const float h = static_cast<float>(o.height);
+    float h = static_cast<float>(o.height);
     bool dragging = false;
     Uint64 last = SDL_GetPerformanceCounter();
     long long frame = 0;
@@ -164,6 +172,13 @@ int RunWindowed(const HostOptions& o) {
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetFocus(false);
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetFocus(true);
+                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        winW = ev.window.data1;
+                        winH = ev.window.data2;
+                        h = static_cast<float>(winH);
+                        eng::Screen::SetSize(winW, winH);
+                        eng::HostScript::SetScreenSize(static_cast<float>(winW), h);
+                    }
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
@@ -173,7 +188,7 @@ int RunWindowed(const HostOptions& o) {
                     eng::Input::FeedKey(k, ev.type == SDL_KEYDOWN);
                     // arrow keys swipe, so the run can be played from a keyboard
                     if (ev.type == SDL_KEYDOWN && !dragging) {
-                        float cx = static_cast<float>(o.width) / 2, cy = h / 2;
+                        float cx = static_cast<float>(winW) / 2, cy = h / 2;
                         if (k == eng::KeyCode::LeftArrow) eng::QueueSwipe(-1, 0, cx, cy);
                         if (k == eng::KeyCode::RightArrow) eng::QueueSwipe(1, 0, cx, cy);
                         if (k == eng::KeyCode::UpArrow) eng::QueueSwipe(0, 1, cx, cy);
@@ -215,7 +230,7 @@ int RunWindowed(const HostOptions& o) {
         ++frame;
         bool lastFrame = (o.frames && frame >= *o.frames) || (o.seconds && eng::Time::GameTime() >= *o.seconds);
         if (lastFrame && !o.screenshot.empty()) {
-            if (!SaveScreenshot(o.screenshot, o.width, o.height)) {
+            if (!SaveScreenshot(o.screenshot, winW, winH)) {
                 eng::Log::Error("Could not save screenshot " + o.screenshot);
                 std::cerr << "lanerunner: could not save the screenshot " << o.screenshot << "\n";
                 shotFailed = true;
@@ -231,6 +246,8 @@ int RunWindowed(const HostOptions& o) {
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
     engine.onRender = nullptr;
+    eng::OsBridge::SetUrlOpener(nullptr);
+    ui.reset();
     int code = Finish(o, scriptFailed || shotFailed ? 1 : 0);
     CloseAudio(audio);
     renderer.reset();

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/Button.h"
 
 namespace eng {
 
@@ -26,6 +27,7 @@ nlohmann::ordered_json DumpObject(GameObject* go) {
         nlohmann::ordered_json cj;
         cj["class"] = std::string(c->QualifiedName());
         cj["enabled"] = c->Enabled();
+        if (auto* b = dynamic_cast<const Button*>(c.get())) cj["interactable"] = b->interactable;
         std::string text = c->DumpText();
         if (!text.empty()) cj["text"] = text;
         comps.push_back(std::move(cj));

@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/log/log.h"
 #include "platform/text/format.h"
 #include "platform/text/datetime_text.h"
 #include "platform/text/parse.h"

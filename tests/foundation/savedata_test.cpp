@@ -9,6 +9,7 @@
 #include "menus/MenuMain.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuTopBar.h"
+#include "platform/ui/Label.h"
 #include "platform/prefs/prefs.h"
 
 using namespace Vantrel::GameEngine;
@@ -20,7 +21,11 @@ protected:
     // A router with its top bar and main menu, as the main scene lays them out.
     void MakeRouter() {
         auto* root = eng::CreateGameObject("Menus");
-        eng::CreateGameObject("TopBar", &root->transform())->AddComponent<MenuTopBar>();
+        auto* bar = eng::CreateGameObject("TopBar", &root->transform())->AddComponent<MenuTopBar>();
+        bar->coinsTxt = eng::CreateGameObject("Coins", &bar->transform())->AddComponent<eng::Label>();
+        bar->gemsTxt = eng::CreateGameObject("GemsText", &bar->transform())->AddComponent<eng::Label>();
+        bar->gems = eng::CreateGameObject("Gems", &bar->transform());
+        bar->gems->SetActive(false);
         eng::CreateGameObject("MainMenu", &root->transform())->AddComponent<MenuMain>();
         root->AddComponent<MenuManager>();
     }
@@ -131,11 +136,11 @@ TEST_F(SaveDataTest, CoinSetterReportsLogsWritesThenRefreshes) {
     EXPECT_EQ(eventsAtLog, 1u);
     EXPECT_EQ(storedAtLog, 100);
     // the bar reads the balance, so it shows the new one only if the write came first
-    EXPECT_EQ(MenuManager::MenuTopBar->coinText, "250");
-    EXPECT_EQ(MenuManager::MenuTopBar->coinTextScale.x, 1.0f);
+    EXPECT_EQ(MenuManager::MenuTopBar->coinsTxt->text, "250");
+    EXPECT_EQ(MenuManager::MenuTopBar->coinsTxt->transform().LocalScale().x, 1.0f);
 
     SaveData::SetCoins(1000001);
-    EXPECT_EQ(MenuManager::MenuTopBar->coinTextScale.x, 0.9f);
+    EXPECT_EQ(MenuManager::MenuTopBar->coinsTxt->transform().LocalScale().x, 0.9f);
     SaveData::SetCoins(1000001);
     EXPECT_EQ(eng::Analytics::Events().back().params[1].second, "0");
 }
@@ -154,8 +159,8 @@ TEST_F(SaveDataTest, GemSetterGuardsTheValueAndShowsGems) {
     auto ev = eng::Analytics::Events().back();
     EXPECT_EQ(ev.params[0].second, "Gems_Applied");
     EXPECT_EQ(ev.params[1].second, "-3");
-    EXPECT_TRUE(MenuManager::MenuTopBar->gemsShown);
-    EXPECT_EQ(MenuManager::MenuTopBar->gemText, "2");
+    EXPECT_TRUE(MenuManager::MenuTopBar->gems->ActiveSelf());
+    EXPECT_EQ(MenuManager::MenuTopBar->gemsTxt->text, "2");
 }
 
 TEST_F(SaveDataTest, ShieldWritesHelmetAndTheMenuCounter) {

@@ -1,0 +1,103 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/device/screen.h"
+#include "platform/input/input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Press.h"
+#include "platform/ui/RectTransform.h"
+
+namespace eng {
+
+Canvas* CanvasOf(const GameObject* go) {
+    for (const Transform* t = go ? &go->transform() : nullptr; t; t = t->Parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+Rect CanvasRect(const GameObject* go, Vector2* scaleOut) {
+    // walk up to the canvas, then lay out downwards
+    const GameObject* chain[64];
+    int n = 0;
+    for (const Transform* t = &go->transform(); t && n < 64; t = t->Parent()) {
+        chain[n++] = t->gameObject();
+        if (t->gameObject()->GetComponent<Canvas>()) break;
+    }
+    Vector2 pos{0, 0}, scale{1, 1};
+    for (int i = n - 1; i >= 0; --i) {
+        const GameObject* g = chain[i];
+        bool isCanvas = g->GetComponent<Canvas>() != nullptr;
+        if (!isCanvas)
+            if (auto* r = g->GetComponent<RectTransform>())
+                pos = {pos.x + r->anchoredPosition.x * scale.x, pos.y + r->anchoredPosition.y * scale.y};
+        Vector3 ls = g->transform().LocalScale();
+        scale = {scale.x * ls.x, scale.y * ls.y};
+    }
+    Vector2 size{0, 0};
+    if (auto* c = go->GetComponent<Canvas>())
+        size = c->referenceSize;
+    else if (auto* r = go->GetComponent<RectTransform>())
+        size = r->sizeDelta;
+    float w = std::fabs(size.x * scale.x), h = std::fabs(size.y * scale.y);
+    if (scaleOut) *scaleOut = scale;
+    return {pos.x - w / 2, pos.y - h / 2, w, h};
+}
+
+float Canvas::ScaleFor(float w, float h) const {
+    if (referenceSize.x <= 0 || referenceSize.y <= 0) return 1;
+    return std::min(w / referenceSize.x, h / referenceSize.y);
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 p, float w, float h) const {
+    float s = ScaleFor(w, h);
+    return {(p.x - w / 2) / s, (p.y - h / 2) / s};
+}
+
+Vector2 Canvas::CanvasToScreen(Vector2 p, float w, float h) const {
+    float s = ScaleFor(w, h);
+    return {p.x * s + w / 2, p.y * s + h / 2};
+}
+
+namespace {
+void HitWalk(const GameObject* go, Vector2 p, GameObject*& top) {
+    if (!go->ActiveInHierarchy()) return;
+    if (auto* b = go->GetComponent<Button>())
+        if (b->Enabled() && CanvasRect(go).Contains(p)) top = const_cast<GameObject*>(go);
+    for (Transform* ch : go->transform().Children()) HitWalk(ch->gameObject(), p, top);
+}
+}  // namespace
+
+GameObject* Canvas::HitTest(Vector2 p) const {
+    GameObject* top = nullptr;
+    HitWalk(gameObject(), p, top);
+    return top;
+}
+
+void Canvas::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::Update() {
+    int n = Input::TouchCount();
+    for (int i = 0; i < n; ++i) {
+        Touch t = Input::GetTouch(i);
+        size_t f = static_cast<size_t>(std::clamp(t.fingerId, 0, 9));
+        if (t.phase == TouchPhase::Began) {
+            began_[f] = t.position;
+            down_[f] = true;
+        }
+        if (t.phase != TouchPhase::Ended) continue;
+        // a touch that began and ended within one frame has no earlier start to compare with
+        bool wasDown = down_[f];
+        down_[f] = false;
+        Vector2 d{t.position.x - began_[f].x, t.position.y - began_[f].y};
+        if (wasDown && std::sqrt(d.x * d.x + d.y * d.y) > kTapSlop) continue;
+        auto w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+        if (GameObject* hit = HitTest(ScreenToCanvas(t.position, w, h))) Press(hit);
+    }
+}
+
+}  // namespace eng

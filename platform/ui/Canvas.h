@@ -1,0 +1,47 @@
+#pragma once
+// The root of an interface laid out in a reference size (portrait 1080 x 1920) and scaled to fit
+// the screen. Canvas space has its origin at the canvas centre, y up; an element sits at its
+// parent's centre plus its anchored position, scaled by its ancestors' scales.
+//
+// The canvas also turns finished taps into presses: a touch that ends close to where it began
+// presses the topmost button under it, with the same rules as a scripted press.
+#include <array>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace eng {
+
+class Canvas : public Component {
+    ENG_CLASS("eng.Canvas")
+
+    Vector2 referenceSize{1080, 1920};
+    // Later canvases draw over earlier ones.
+    int sortingOrder = 0;
+
+    // Screen pixels (origin bottom left) per canvas unit, and the conversions.
+    float ScaleFor(float screenW, float screenH) const;
+    Vector2 ScreenToCanvas(Vector2 screen, float screenW, float screenH) const;
+    Vector2 CanvasToScreen(Vector2 canvas, float screenW, float screenH) const;
+
+    // The topmost button under a canvas point (pressable or not); none when there is none.
+    GameObject* HitTest(Vector2 canvasPoint) const;
+
+    // Movement in pixels under which a touch counts as a tap rather than a swipe.
+    static constexpr float kTapSlop = 30;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    std::array<Vector2, 10> began_{};
+    std::array<bool, 10> down_{};
+};
+
+// The element's rectangle in its canvas's space (x, y the lower left corner), and its scale.
+Rect CanvasRect(const GameObject* go, Vector2* scaleOut = nullptr);
+// The canvas an element belongs to; none when it is not under one.
+Canvas* CanvasOf(const GameObject* go);
+
+}  // namespace eng
