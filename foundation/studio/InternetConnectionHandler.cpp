@@ -3,22 +3,29 @@
 #include <string>
 
 #include "foundation/studio/EditorDebug.h"
+#include "platform/core/engine.h"
 
 namespace MWUtils {
 
+namespace {
+// The class's own quit step may not have run (no watcher existed yet) while the application
+// already quits: either way, a watcher must not be made now.
+bool QuittingNow() { return InternetConnectionHandler::Quitting || eng::Application::IsQuitting(); }
+}  // namespace
+
 int InternetConnectionHandler::AddListener(DeviceStateEvent<eng::NetworkReachability>::Handler handler) {
-    if (Quitting) return 0;
+    if (QuittingNow()) return 0;
     InternetConnectionHandler* self = Instance();
     return self ? self->OnInternetChange.Add(std::move(handler)) : 0;
 }
 
 void InternetConnectionHandler::RemoveListener(int id) {
-    if (Quitting) return;
+    if (QuittingNow()) return;
     if (InternetConnectionHandler* self = Instance()) self->OnInternetChange.Remove(id);
 }
 
 void InternetConnectionHandler::RemoveAllListeners() {
-    if (Quitting) return;
+    if (QuittingNow()) return;
     if (InternetConnectionHandler* self = Instance()) self->OnInternetChange.Clear();
 }
 

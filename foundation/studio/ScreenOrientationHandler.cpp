@@ -3,22 +3,29 @@
 #include <string>
 
 #include "foundation/studio/EditorDebug.h"
+#include "platform/core/engine.h"
 
 namespace MWUtils {
 
+namespace {
+// The class's own quit step may not have run (no watcher existed yet) while the application
+// already quits: either way, a watcher must not be made now.
+bool QuittingNow() { return ScreenOrientationHandler::Quitting || eng::Application::IsQuitting(); }
+}  // namespace
+
 int ScreenOrientationHandler::AddListener(DeviceStateEvent<eng::ScreenOrientation>::Handler handler) {
-    if (Quitting) return 0;
+    if (QuittingNow()) return 0;
     ScreenOrientationHandler* self = Instance();
     return self ? self->OnScreenOrientationChange.Add(std::move(handler)) : 0;
 }
 
 void ScreenOrientationHandler::RemoveListener(int id) {
-    if (Quitting) return;
+    if (QuittingNow()) return;
     if (ScreenOrientationHandler* self = Instance()) self->OnScreenOrientationChange.Remove(id);
 }
 
 void ScreenOrientationHandler::RemoveAllListeners() {
-    if (Quitting) return;
+    if (QuittingNow()) return;
     if (ScreenOrientationHandler* self = Instance()) self->OnScreenOrientationChange.Clear();
 }
 
