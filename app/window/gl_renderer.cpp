@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/window/gl_program.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
@@ -92,20 +93,6 @@ void main() {
     outColor = vec4(uColor.rgb * (0.45 + 0.55 * d), uColor.a);
 })";
 
-GLuint Compile(GLenum kind, const char* src) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        eng::Log::Error(std::string("Renderer: shader did not compile: ") + log);
-    }
-    return s;
-}
-
 struct GpuMesh {
     GLuint vao = 0, vbo = 0;
     GLsizei count = 0;
@@ -159,13 +146,7 @@ struct GlRenderer::Impl {
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    impl_->program = glCreateProgram();
-    glAttachShader(impl_->program, vs);
-    glAttachShader(impl_->program, fs);
-    glLinkProgram(impl_->program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    impl_->program = BuildProgram(kVertex, kFragment, "Renderer");
     impl_->uMvp = glGetUniformLocation(impl_->program, "uMvp");
     impl_->uModel = glGetUniformLocation(impl_->program, "uModel");
     impl_->uColor = glGetUniformLocation(impl_->program, "uColor");

@@ -14,6 +14,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_truetype.h>
 
+#include "app/window/gl_program.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/ui/Canvas.h"
@@ -54,20 +55,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* src) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[512];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        eng::Log::Error(std::string("UI shader: ") + log);
-    }
-    return s;
-}
-
 struct Vertex {
     float x, y, u, v, r, g, b, a;
 };
@@ -104,16 +91,8 @@ struct UiRenderer::Impl {
     } clip;
 
     bool Init() {
-        GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) return false;
+        program = BuildProgram(kVertex, kFragment, "UI renderer");
+        if (!program) return false;
         glyphsLoc = glGetUniformLocation(program, "uGlyphs");
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
