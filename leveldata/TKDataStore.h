@@ -10,6 +10,7 @@
 //
 // The request routines run on the persistent object "AsyncRunner", so requests sent just
 // before a scene change still complete after it. All of it happens on the main thread.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,8 +49,10 @@ public:
     // The store renamed a record (old name, new name, isTile).
     static inline MulticastEvent<const std::string&, const std::string&, bool> OnRenameSuccess;
 
-    // "level/add": creates or replaces the record. On success only a log line.
-    void Add(std::string name, std::string recordText, bool isTile);
+    // "level/add": creates or replaces the record. On success only a log line. The optional
+    // completion hears whether the store took the record, so a caller can keep it unsaved.
+    using AddDone = std::function<void(bool stored)>;
+    void Add(std::string name, std::string recordText, bool isTile, AddDone done = {});
     // "level/loadAll", unless a download is running.
     void Load();
     void Rename(std::string oldName, std::string newName, bool isTile);
@@ -61,7 +64,7 @@ public:
 private:
     TKDataStore() = default;
     static void Start(eng::Routine routine);
-    static eng::Routine AsyncAdd(std::string name, std::string recordText, bool isTile);
+    static eng::Routine AsyncAdd(std::string name, std::string recordText, bool isTile, AddDone done);
     static eng::Routine AsyncLoad();
     static eng::Routine AsyncRename(std::string oldName, std::string newName, bool isTile);
     static eng::Routine AsyncDelete(std::string name, bool isTile);
