@@ -2,6 +2,7 @@
 
 #include "platform/core/gameobject.h"
 #include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -25,6 +26,15 @@ bool ShiftHeld() { return eng::Input::GetKey(eng::KeyCode::LeftShift) || eng::In
 
 bool CommandControlHeld() {
     return eng::Input::GetKey(eng::KeyCode::LeftControl) || eng::Input::GetKey(eng::KeyCode::RightControl);
+}
+
+void ApplyMeshCollidersToGameObject(eng::GameObject* root) {
+    if (!root) return;
+    for (auto* filter : root->GetComponentsInChildren<eng::MeshFilter>(true)) {
+        auto& mesh = filter->sharedMesh;
+        if (!mesh || mesh->bounds().empty || filter->GetComponent<eng::BoxCollider>()) continue;
+        filter->gameObject()->AddComponent<eng::BoxCollider>(mesh->bounds().center, mesh->bounds().Size());
+    }
 }
 
 int CalculateObjectTriangleCount(eng::GameObject* root) {

@@ -21,6 +21,9 @@ bool CheckLastGUIObjectMouseDown(eng::gui::Gui& gui);
 bool ShiftHeld();
 // Ctrl, or Cmd where there is one, on either side.
 bool CommandControlHeld();
+// Gives every mesh under the object a collider around it, so the model can be picked with the
+// mouse; models carry none of their own for the editor.
+void ApplyMeshCollidersToGameObject(eng::GameObject* root);
 // Triangles of every mesh under the object (indices / 3).
 int CalculateObjectTriangleCount(eng::GameObject* root);
 

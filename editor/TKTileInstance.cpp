@@ -76,6 +76,7 @@ void TKTileInstance::SetMeshFromType(eng::Transform* parent) {
     eng::GameObject* go = eng::Instantiate(model, parent);
     go->transform().SetLocalPosition(m_Position);
     // every collider of the model picks this view
+    TKUtility::ApplyMeshCollidersToGameObject(go);
     for (auto* collider : go->GetComponentsInChildren<eng::BoxCollider>(true))
         collider->gameObject()->AddComponent<TKSelectableObject>()->TKObject =
             std::static_pointer_cast<TKBaseInstance>(shared_from_this());
