@@ -73,6 +73,7 @@ int Finish(const HostOptions& o, int code) {
 int RunHeadless(const HostOptions& o) {
     eng::HostScript script;
     if (!o.script.empty()) {
+        scenes::RegisterCommands();  // the script's lines are checked against them
         std::string err;
         if (!script.Load(o.script, err)) {
             std::cerr << "lanerunner: bad script " << o.script << ": " << err << "\n";

@@ -11,6 +11,10 @@ namespace scenes {
 void RegisterAll(eng::SceneManager& manager) {
     manager.RegisterScene(kMainScene, BuildMainScene);
     manager.RegisterScene(kEditorScene, BuildEditorScene);
+    RegisterCommands();
+}
+
+void RegisterCommands() {
     Vantrel::GameEngine::RegisterFoundationCommands();
     eng::gui::RegisterGuiCommands();
 }
