@@ -40,7 +40,9 @@ protected:
         ASSERT_NE(gui, nullptr);
     }
     void TearDown() override {
-        if (gui) EXPECT_TRUE(gui->TakeFailures().empty());
+        if (gui) {
+            EXPECT_TRUE(gui->TakeFailures().empty());
+        }
         unsetenv("LEVELSTORE_URL");
         eng::Web::SetRouteTable(nullptr);
         Morrowick::Network::MWPHPRequest::DefaultTimeoutSeconds = 30;
