@@ -1,19 +1,58 @@
 #include "editor/TKMain.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 
+#include "editor/TKEditorUtility.h"
 #include "editor/TKSegmentInstance.h"
+#include "editor/TKSelectableObject.h"
 #include "editor/TKTileInstance.h"
+#include "foundation/RemoteConfiguration.h"
 #include "foundation/studio/MWFile.h"
 #include "leveldata/TKDataStore.h"
+#include "leveldata/TKSettings.h"
 #include "leveldata/TKTileData.h"
 #include "leveldata/TKUtility.h"
+#include "platform/core/engine.h"
 #include "platform/data/json_read.h"
+#include "platform/device/settings.h"
+#include "platform/gui/gui.h"
+#include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/scenes/scene.h"
+#include "platform/text/datetime_text.h"
+#include "platform/text/format.h"
 #include "platform/time/clock.h"
+#include "run/ZKSegmentManager.h"
 
 using Json = TKUtility::JSONParsing;
 using Morrowick::IO::MWFile;
+using eng::gui::Effect;
+using eng::gui::Style;
+using eng::Input;
+using eng::KeyCode;
+
+namespace {
+
+std::optional<float> g_TestingSpeed;
+std::atomic<int> g_ErrorsCaptured{0};
+
+float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+}  // namespace
+
+float TKMain::TestingSpeed() {
+    // read lazily: the remote configuration's defaults are not there at static start-up
+    if (!g_TestingSpeed) g_TestingSpeed = Vantrel::GameEngine::RemoteConfiguration::MinSpeed();
+    return *g_TestingSpeed;
+}
+
+void TKMain::SetTestingSpeed(float value) { g_TestingSpeed = value; }
 
 // ------------------------------------------------------------------ lifecycle
 
@@ -25,10 +64,19 @@ void TKMain::Awake() {
         [this](const std::string& n, const std::string& t) { OnSegmentLoad(n, t); });
     m_RenameId = TKDataStore::OnRenameSuccess.Subscribe(
         [this](const std::string& o, const std::string& n, bool isTile) { OnRenameSuccess(o, n, isTile); });
+    m_DeleteId = TKDataStore::OnDeleteResponse.Subscribe(
+        [this](const std::string& n, bool isTile) { OnDeleteResponse(n, isTile); });
+    if (auto form = eng::Settings::Get("EDITOR_PHONE_FORM")) DrawDesktopPanels = *form != "1";
 }
 
 void TKMain::Start() {
+    Instance = this;
+    InitCameraSettings();
     if (!IsInTestingMode) Load();
+    // the log is captured from the start; lines may come from worker threads
+    m_LogListener = eng::Log::AddListener([](eng::LogLevel level, const std::string& text) {
+        CaptureLog(static_cast<int>(level), text);
+    });
 }
 
 void TKMain::OnDestroy() {
@@ -36,7 +84,467 @@ void TKMain::OnDestroy() {
     TKDataStore::OnTileLoad.Unsubscribe(m_TileLoadId);
     TKDataStore::OnSegmentLoad.Unsubscribe(m_SegmentLoadId);
     TKDataStore::OnRenameSuccess.Unsubscribe(m_RenameId);
+    TKDataStore::OnDeleteResponse.Unsubscribe(m_DeleteId);
+    if (m_LogListener) eng::Log::RemoveListener(m_LogListener);
+    m_LogListener = 0;
     if (Instance.Get() == this) Instance.Reset();
+}
+
+void TKMain::InitCameraSettings() {
+    eng::Log::Info("InitCameraSettings");
+    m_MainCamera = eng::Camera::Main();
+    m_CameraTarget = eng::CreateGameObject("Camera Target");
+    m_CameraZoom = 1;
+    m_CameraHeight = 1;
+}
+
+// ------------------------------------------------------------------ queue
+
+void TKMain::Queue(Operation op) {
+    if (auto* main = Instance.Get()) main->PendingGUIOperations.push_back(std::move(op));
+}
+
+void TKMain::RunPendingOperations() {
+    std::vector<Operation> batch;
+    batch.swap(PendingGUIOperations);
+    for (size_t i = batch.size(); i-- > 0;) {
+        try {
+            batch[i]();
+        } catch (const std::exception& e) {
+            eng::Log::Error(std::string("TKMain: a queued operation failed: ") + e.what());
+        }
+        // the test launch leaves the editor: nothing older may run on a gone workspace
+        if (IsInTestingMode) return;
+    }
+}
+
+// ------------------------------------------------------------------ frame
+
+void TKMain::Update() {
+    if (IsInTestingMode) return;
+    float dt = eng::Time::DeltaTime();
+    RunPendingOperations();
+    if (IsInTestingMode) return;
+    UpdateCamera(dt);
+    HasInteractedWithGUILastFrame = false;
+    if (RequiresRefresh) RefreshLayout();
+    for (auto& segment : m_WorkspaceSegments) {
+        int polys = segment->GetMaxPolys(6);
+        if (polys != segment->MaxPolyCount()) segment->SetMaxPolyCount(polys);
+    }
+    auto selected = m_SelectedHierarchyObjects;
+    for (auto& view : selected) view->_Update(dt);
+    UpdateKeys(dt);
+    PickWithMouse();
+    if (Input::GetKeyDown(KeyCode::Escape)) eng::Engine::Get().Quit();
+}
+
+void TKMain::RefreshLayout() {
+    const size_t segments = m_WorkspaceSegments.size();
+    for (size_t i = 0; i < segments; ++i) {
+        m_WorkspaceSegments[i]->_Refresh();
+        m_WorkspaceSegments[i]->_SetPosition({static_cast<float>(i) * kWorkspaceSpacing, 0, 0});
+    }
+    for (size_t j = 0; j < m_WorkspaceTiles.size(); ++j) {
+        m_WorkspaceTiles[j]->_Refresh();
+        m_WorkspaceTiles[j]->_SetPosition({static_cast<float>(j + segments) * kWorkspaceSpacing, 0, 0});
+    }
+    RequiresRefresh = false;
+}
+
+void TKMain::UpdateCamera(float dt) {
+    eng::Vector3 sum;
+    if (!m_SelectedHierarchyObjects.empty()) {
+        for (auto& v : m_SelectedHierarchyObjects) sum = sum + v->_GetWorldPosition();
+        m_CameraTargetTargetPosition = sum * (1.0f / static_cast<float>(m_SelectedHierarchyObjects.size()));
+    }
+    m_CameraTargetPosition = eng::Vector3::Lerp(m_CameraTargetPosition, m_CameraTargetTargetPosition, Clamp01(dt * 10));
+    if (auto* target = m_CameraTarget.Get()) target->transform().SetLocalPosition(m_CameraTargetPosition);
+    auto* camera = m_MainCamera.Get();
+    if (!camera) return;
+    // the camera looks at the target from behind and above: 30 x height up, 30 x zoom away
+    float distance = 30 * m_CameraZoom, height = 30 * m_CameraHeight;
+    float yaw = m_CameraYaw * 3.14159265f / 180;
+    eng::Vector3 eye = m_CameraTargetPosition + eng::Vector3{-std::sin(yaw) * distance, height, -std::cos(yaw) * distance};
+    camera->transform().SetPosition(eye);
+    camera->transform().SetRotation(eng::Quaternion::LookRotation(m_CameraTargetPosition - eye, {0, 1, 0}));
+}
+
+void TKMain::UpdateKeys(float dt) {
+    if (Input::GetKey(KeyCode::LeftArrow)) m_CameraYaw -= 140 * dt;
+    if (Input::GetKey(KeyCode::RightArrow)) m_CameraYaw += 140 * dt;
+    float a = 0;
+    if (Input::GetKey(KeyCode::UpArrow)) a = -dt;
+    if (Input::GetKey(KeyCode::DownArrow)) a += dt;
+    if (!HasInteractedWithGUILastFrame) a += Input::MouseScrollDelta().y * -0.00003f;
+    if (!TKUtility::CommandControlHeld()) m_CameraZoom = std::max(0.01f, m_CameraZoom + a * std::max(m_CameraZoom, 0.1f));
+    m_CameraHeight = std::max(0.01f, m_CameraHeight + a * std::max(m_CameraHeight, 0.1f));
+    if (auto* camera = m_MainCamera.Get()) {
+        if (Input::GetKeyDown(KeyCode::P)) camera->orthographic = false;
+        if (Input::GetKeyDown(KeyCode::O)) camera->orthographic = true;
+    }
+    // a grid step at or below zero would never finish drawing: it keeps a floor
+    if (Input::GetKey(static_cast<KeyCode>('-'))) TKSettings::Gridstep -= 0.2f * dt;
+    if (Input::GetKey(static_cast<KeyCode>('='))) TKSettings::Gridstep += 0.2f * dt;
+    if (Input::GetKeyDown(KeyCode::Backspace)) TKSettings::Gridstep = 1.5f;
+    TKSettings::Gridstep = std::max(kMinGridstep, TKSettings::Gridstep);
+    float speed = TestingSpeed();
+    if (Input::GetKey(static_cast<KeyCode>(','))) speed -= 0.2f * dt;
+    if (Input::GetKey(static_cast<KeyCode>('.'))) speed += 0.2f * dt;
+    using Vantrel::GameEngine::RemoteConfiguration;
+    SetTestingSpeed(std::clamp(speed, RemoteConfiguration::MinSpeed(), RemoteConfiguration::MaxSpeed()));
+}
+
+void TKMain::PickWithMouse() {
+    if (!Input::GetMouseButtonDown(0)) return;
+    auto* camera = m_MainCamera.Get();
+    if (!camera) return;
+    eng::Vector2 m = Input::MousePosition();
+    eng::Vector3 nearPoint = camera->ScreenToWorldPoint({m.x, m.y, camera->nearClipPlane});
+    eng::Vector3 farPoint = camera->ScreenToWorldPoint({m.x, m.y, camera->farClipPlane});
+    auto hit = eng::Physics::Raycast(nearPoint, (farPoint - nearPoint).Normalized());
+    if (!hit) return;
+    if (auto* go = hit->gameObject())
+        if (auto* selectable = go->GetComponent<TKSelectableObject>()) selectable->OnMouseDown();
+}
+
+// ------------------------------------------------------------------ workspace and selection
+
+void TKMain::AddToWorkspace(const std::shared_ptr<TKSegmentInstance>& segment) {
+    if (!segment) return;
+    if (std::find(m_WorkspaceSegments.begin(), m_WorkspaceSegments.end(), segment) != m_WorkspaceSegments.end()) {
+        eng::Log::Info("Workspace already contains this segment: " + segment->Name());
+    } else {
+        m_WorkspaceSegments.push_back(segment);
+        segment->_AddToScene(nullptr);
+        segment->_SetPosition({static_cast<float>(m_WorkspaceSegments.size() - 1) * kWorkspaceSpacing, 0, 0});
+        SetSelectedHeirarchyObject(segment);
+    }
+    RequiresRefresh = true;
+}
+
+void TKMain::AddToWorkspace(const std::shared_ptr<TKTileInstance>& tile) {
+    if (!tile) return;
+    m_WorkspaceTiles.push_back(tile);
+    tile->_AddToScene(nullptr);
+    tile->_SetPosition({static_cast<float>(m_WorkspaceSegments.size() + m_WorkspaceTiles.size() - 1) * kWorkspaceSpacing, 0, 0});
+    SetSelectedHeirarchyObject(tile);
+    RequiresRefresh = true;
+}
+
+void TKMain::AddToWorkspace(const std::shared_ptr<TKTileData>& record) {
+    if (record) AddToWorkspace(std::make_shared<TKTileInstance>(record));
+}
+
+void TKMain::AddToSegment(const std::shared_ptr<TKTileData>& record) {
+    if (!record || m_SelectedHierarchyObjects.size() != 1) return;
+    auto segment = std::dynamic_pointer_cast<TKSegmentInstance>(m_SelectedHierarchyObjects[0]);
+    if (!segment) return;
+    segment->AddTileToSegment(std::make_shared<TKTileInstance>(record), true);
+}
+
+void TKMain::RemoveFromWorkspace(const std::shared_ptr<TKSegmentInstance>& segment) {
+    auto it = std::find(m_WorkspaceSegments.begin(), m_WorkspaceSegments.end(), segment);
+    if (it != m_WorkspaceSegments.end()) {
+        m_WorkspaceSegments.erase(it);
+        segment->_RemoveFromScene();
+    }
+    UnselectObjectIfSelected(segment);
+    RequiresRefresh = true;
+}
+
+void TKMain::RemoveFromWorkspace(const std::shared_ptr<TKTileInstance>& tile) {
+    auto it = std::find(m_WorkspaceTiles.begin(), m_WorkspaceTiles.end(), tile);
+    if (it != m_WorkspaceTiles.end()) {
+        m_WorkspaceTiles.erase(it);
+        tile->_RemoveFromScene();
+    }
+    UnselectObjectIfSelected(tile);
+    RequiresRefresh = true;
+}
+
+void TKMain::DeleteSegment(const std::shared_ptr<TKSegmentInstance>& segment) {
+    if (!segment) return;
+    UnselectObjectIfSelected(segment);
+    for (auto& tile : segment->m_Tiles) UnselectObjectIfSelected(tile);
+    auto ws = std::find(m_WorkspaceSegments.begin(), m_WorkspaceSegments.end(), segment);
+    if (ws != m_WorkspaceSegments.end()) m_WorkspaceSegments.erase(ws);
+    auto ms = std::find(m_MasterSegments.begin(), m_MasterSegments.end(), segment);
+    if (ms != m_MasterSegments.end()) m_MasterSegments.erase(ms);
+    // a deleted segment must not stay visible or pickable
+    segment->_RemoveFromScene();
+    RequiresRefresh = true;
+}
+
+void TKMain::DeleteTile(const std::shared_ptr<TKTileData>& record) {
+    if (!record) return;
+    for (size_t i = m_WorkspaceTiles.size(); i-- > 0;)
+        if (m_WorkspaceTiles[i]->data == record) {
+            auto view = m_WorkspaceTiles[i];
+            m_WorkspaceTiles.erase(m_WorkspaceTiles.begin() + static_cast<std::ptrdiff_t>(i));
+            UnselectObjectIfSelected(view);
+            view->_RemoveFromScene();
+        }
+    // a segment that still named the tile would make the level files unreadable for the run
+    for (auto& segment : m_MasterSegments) {
+        for (auto& tile : segment->m_Tiles)
+            if (tile->data == record) UnselectObjectIfSelected(tile);
+        if (segment->RemoveTilesOfRecord(record.get())) segment->SetIsDirty(true);
+    }
+    m_MasterTiles.erase(std::remove(m_MasterTiles.begin(), m_MasterTiles.end(), record), m_MasterTiles.end());
+    RequiresRefresh = true;
+}
+
+void TKMain::SetSelectedHeirarchyObject(const std::shared_ptr<TKBaseInstance>& view) {
+    if (!view) return;
+    bool selected = IsObjectSelected(view.get());
+    if (TKUtility::CommandControlHeld()) {
+        if (selected) {
+            UnselectObjectIfSelected(view);
+            return;
+        }
+    } else {
+        if (selected && m_SelectedHierarchyObjects.size() == 1) return;
+        UnselectAllObjects();
+    }
+    view->_Selected = true;
+    m_SelectedHierarchyObjects.push_back(view);
+    view->_OnGainedFocusInHeirarchy();
+    eng::Log::Info("Selected " + view->_GetHeirarchyName());
+}
+
+bool TKMain::IsObjectSelected(const TKBaseInstance* view) const {
+    for (auto& v : m_SelectedHierarchyObjects)
+        if (v.get() == view) return true;
+    return false;
+}
+
+void TKMain::UnselectObjectIfSelected(const std::shared_ptr<TKBaseInstance>& view) {
+    auto it = std::find(m_SelectedHierarchyObjects.begin(), m_SelectedHierarchyObjects.end(), view);
+    if (it == m_SelectedHierarchyObjects.end()) return;
+    view->_Selected = false;
+    view->_OnLostFocusInHeirarchy();
+    m_SelectedHierarchyObjects.erase(it);
+}
+
+void TKMain::UnselectAllObjects() {
+    auto selected = std::move(m_SelectedHierarchyObjects);
+    m_SelectedHierarchyObjects.clear();
+    for (auto& v : selected) {
+        v->_Selected = false;
+        v->_OnLostFocusInHeirarchy();
+    }
+}
+
+// ------------------------------------------------------------------ log capture
+
+void TKMain::CaptureLog(int level, const std::string& text) {
+    TKLog line;
+    line.Message = text;
+    line.LType = level == static_cast<int>(eng::LogLevel::Error)     ? TKLog::LogType::Error
+                 : level == static_cast<int>(eng::LogLevel::Warning) ? TKLog::LogType::Warning
+                                                                      : TKLog::LogType::Log;
+    std::lock_guard lock(s_LogMutex);
+    s_DebugLogs.push_back(std::move(line));
+    while (s_DebugLogs.size() > kMaxDebugLogs) s_DebugLogs.pop_front();
+    if (level == static_cast<int>(eng::LogLevel::Error)) ++g_ErrorsCaptured;
+}
+
+std::vector<TKLog> TKMain::DebugLogs() {
+    std::lock_guard lock(s_LogMutex);
+    return {s_DebugLogs.begin(), s_DebugLogs.end()};
+}
+
+void TKMain::ClearDebugLogs() {
+    std::lock_guard lock(s_LogMutex);
+    s_DebugLogs.clear();
+}
+
+bool TKMain::IsValidName(std::string_view name) {
+    bool visible = false;
+    for (char ch : name) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+        if (c != ' ') visible = true;
+    }
+    return visible;
+}
+
+void TKMain::OpenRenameDialog(const std::string& name, bool isTile) {
+    m_RenameOpen = true;
+    m_RenameIsTile = isTile;
+    m_RenameOriginal = name;
+    m_RenameText = name;
+}
+
+// ------------------------------------------------------------------ GUI
+
+void TKMain::OnGUI() {
+    if (IsInTestingMode) return;
+    eng::gui::Gui* gui = eng::gui::Current();
+    if (!gui) return;
+    eng::Vector2 screen = gui->ScreenSize();
+    if (!DrawDesktopPanels) {
+        OnGUI_LiveDevice(*gui, {0, 0, screen.x, screen.y});
+        return;
+    }
+    DrawDesktopGUI(*gui);
+}
+
+bool TKMain::OnGUI_LiveDevice(eng::gui::Gui& gui, eng::Rect r) {
+    if (TKDataStore::IsDownloadingNewData) {
+        TKUtility::LabelAt(gui, {r.x, r.y, r.width, r.height}, "Downloading", Effect::Outlined);
+        return true;
+    }
+    if (!m_HasEverDownloaded) {
+        if (gui.ButtonAt({r.x, r.y, r.width, r.height}, "Download")) Queue([] { TKDataStore::Instance()->Load(); });
+        return true;
+    }
+    using Vantrel::GameEngine::RemoteConfiguration;
+    float minSpeed = RemoteConfiguration::MinSpeed(), maxSpeed = RemoteConfiguration::MaxSpeed();
+    SetTestingSpeed(gui.HScrollbarAt("TestingSpeed", {r.x + 0.2f * r.width, r.y + 0.2f * r.height, 0.6f * r.width, 0.3f * r.height},
+                                     TestingSpeed(), 0.1f, minSpeed, maxSpeed + 0.1f));
+    std::string speedText;
+    if (TestingSpeed() > minSpeed) {
+        IsIncrementingSpeed = false;
+        speedText = "Speed: " + eng::Format("{0:N3}", TestingSpeed());
+    } else {
+        IsIncrementingSpeed = true;
+        speedText = "Speed: Incrementing";
+    }
+    gui.LabelAt({r.x + 0.2f * r.width, r.y + 0.3f * r.height, 0.6f * r.width, 0.3f * r.height}, speedText);
+    float halfH = std::floor(r.height / 2);
+    if (gui.ButtonAt({r.x, r.y + halfH, r.width, halfH}, "Play! " + eng::DateTimeToString(m_LastUpdateTime)))
+        Queue([] {
+            if (auto* main = Instance.Get()) main->StartTest();
+        });
+    return true;
+}
+
+void TKMain::DrawDesktopGUI(eng::gui::Gui& gui) {
+    eng::Vector2 screen = gui.ScreenSize();
+    const float W = screen.x, H = screen.y;
+    // toolbox
+    gui.BeginArea("Toolbox", {0, 0, 75, H}, Style::Box);
+    if (gui.Button("Save", Style::Button, 70)) Queue([this] { Save(LevelDataFileName, true); });
+    if (gui.Button("Segments", Style::Button, 70)) Queue([this] { OpenSegmentExplorer(); });
+    if (gui.Button("Tiles", Style::Button, 70)) Queue([this] { OpenTileExplorer(); });
+    if (gui.Button("Logs", Style::Button, 70)) Queue([this] { m_LogsOpen = true; });
+    gui.EndArea();
+    // hierarchy
+    gui.BeginArea("Hierarchy", {75, 0, 250, H}, Style::Box);
+    gui.Label("Workspace", Style::LabelBold);
+    m_WorkspaceHierarchyScrollVector = gui.BeginScroll("HierarchyScroll", m_WorkspaceHierarchyScrollVector);
+    for (size_t i = 0; i < m_WorkspaceSegments.size(); ++i) {
+        gui.PushId("s" + std::to_string(i));
+        m_WorkspaceSegments[i]->_DrawGUIInHierarchy(gui, 0);
+        gui.PopId();
+    }
+    for (size_t i = 0; i < m_WorkspaceTiles.size(); ++i) {
+        gui.PushId("t" + std::to_string(i));
+        m_WorkspaceTiles[i]->_DrawGUIInHierarchy(gui, 0);
+        gui.PopId();
+    }
+    gui.EndScroll();
+    gui.EndArea();
+    eng::Vector2 mouse = gui.MousePosition();
+    if (eng::Rect{0, 0, 325, H}.Contains(mouse)) HasInteractedWithGUILastFrame = true;
+    // status
+    gui.BeginArea("Status", {330, 0, std::max(200.0f, W - 850), 140}, Style::Box);
+    gui.Label(eng::Format("Cam Zoom: {0:0.00}   /   Cam Height: {1:0.00}", m_CameraZoom, m_CameraHeight));
+    gui.Label(eng::Format("Grid Size: {0:0.00}", TKSettings::Gridstep));
+    using Vantrel::GameEngine::RemoteConfiguration;
+    gui.Label(eng::Format("Testing Speeds: Min[{0:0.00}] Max[{1:0.00}]", RemoteConfiguration::MinSpeed(), RemoteConfiguration::MaxSpeed()));
+    gui.Label("Requests In Progress: " + std::to_string(TKDataStore::RequestsInProgress));
+    gui.Label(m_HasEverDownloaded ? "Last Update: " + eng::DateTimeToString(m_LastUpdateTime) : std::string("No data downloaded"));
+    gui.EndArea();
+    // inspectors of the selection
+    auto selected = m_SelectedHierarchyObjects;
+    for (size_t i = 0; i < selected.size(); ++i) {
+        gui.PushId("sel" + std::to_string(i));
+        selected[i]->_DrawInspectorWindow(gui);
+        gui.PopId();
+    }
+    // the device panel keeps to the lower middle, clear of the side panels
+    OnGUI_LiveDevice(gui, {330, H - 220, std::max(200.0f, W - 850), 200});
+    DrawWindows(gui);
+}
+
+void TKMain::DrawWindows(eng::gui::Gui& gui) {
+    eng::Vector2 screen = gui.ScreenSize();
+    static int errorsSeen = 0;
+    if (int errors = g_ErrorsCaptured.load(); errors != errorsSeen) {
+        errorsSeen = errors;
+        m_LogsOpen = true;  // an error opens the log window; warnings do not
+    }
+    if (m_RenameOpen) {
+        if (m_RenameRect.width == 0) m_RenameRect = {screen.x / 2 - 200, screen.y / 2 - 75, 400, 150};
+        m_RenameRect = gui.Window(101, m_RenameRect, "Rename", [&] {
+            m_RenameText = gui.TextField("RenameText", m_RenameText, 370, true);
+            bool inUse = m_RenameIsTile ? GetTileByName(m_RenameText) != nullptr : GetSegmentByName(m_RenameText) != nullptr;
+            bool valid = IsValidName(m_RenameText);
+            if (inUse && m_RenameText != m_RenameOriginal) gui.Label("Name already in use.");
+            if (!valid) gui.Label("Names cannot hold quotes, backslashes or control characters.");
+            gui.BeginRow();
+            if (gui.Button("Rename") && valid && !inUse && m_RenameText != m_RenameOriginal) {
+                TKDataStore::Instance()->Rename(m_RenameOriginal, m_RenameText, m_RenameIsTile);
+                Queue([this] { m_RenameOpen = false; });
+            }
+            if (gui.Button("X")) Queue([this] { m_RenameOpen = false; });
+            gui.EndRow();
+        });
+    }
+    if (m_SegmentExplorerOpen) {
+        if (m_SegmentExplorerRect.width == 0) m_SegmentExplorerRect = {75, screen.y - 400, 270, 400};
+        m_SegmentExplorerRect = gui.Window(102, m_SegmentExplorerRect, "Segment Explorer", [&] {
+            std::vector<std::string> names;
+            for (auto& s : m_MasterSegments) names.push_back(s->Name());
+            m_SegmentExplorerPick = gui.SelectionList("SegmentList", names, m_SegmentExplorerPick);
+            gui.BeginRow();
+            if (gui.Button("Add To Workspace") && m_SegmentExplorerPick >= 0 &&
+                m_SegmentExplorerPick < static_cast<int>(m_MasterSegments.size())) {
+                auto segment = m_MasterSegments[static_cast<size_t>(m_SegmentExplorerPick)];
+                Queue([this, segment] { AddToWorkspace(segment); });
+            }
+            if (gui.Button("X")) Queue([this] { m_SegmentExplorerOpen = false; });
+            gui.EndRow();
+        });
+    }
+    if (m_TileExplorerOpen) {
+        if (m_TileExplorerRect.width == 0) m_TileExplorerRect = {350, screen.y - 400, 270, 400};
+        m_TileExplorerRect = gui.Window(103, m_TileExplorerRect, "Tile Explorer", [&] {
+            std::vector<std::string> names;
+            for (auto& t : m_MasterTiles) names.push_back(t->Name);
+            m_TileExplorerPick = gui.SelectionList("TileList", names, m_TileExplorerPick);
+            std::shared_ptr<TKTileData> picked;
+            if (m_TileExplorerPick >= 0 && m_TileExplorerPick < static_cast<int>(m_MasterTiles.size()))
+                picked = m_MasterTiles[static_cast<size_t>(m_TileExplorerPick)];
+            gui.BeginRow();
+            if (gui.Button("Add To Workspace") && picked) Queue([this, picked] { AddToWorkspace(picked); });
+            if (gui.Button("Add To Segment") && picked) Queue([this, picked] { AddToSegment(picked); });
+            if (gui.Button("X")) Queue([this] { m_TileExplorerOpen = false; });
+            gui.EndRow();
+        });
+    }
+    if (m_LogsOpen) {
+        if (m_LogsRect.width == 0) m_LogsRect = {75, screen.y - 400, 400, 400};
+        m_LogsRect = gui.Window(104, m_LogsRect, "Logs", [&] {
+            if (gui.Button("X")) Queue([this] { m_LogsOpen = false; });
+            m_LogScroll = gui.BeginScroll("LogScroll", m_LogScroll, Style::Default, 340);
+            auto logs = DebugLogs();
+            size_t first = logs.size() > 200 ? logs.size() - 200 : 0;  // the latest lines
+            for (size_t i = first; i < logs.size(); ++i) {
+                auto& l = logs[i];
+                eng::Color c = l.LType == TKLog::LogType::Warning ? eng::Color(1, 1, 0)
+                               : (l.LType == TKLog::LogType::Error || l.LType == TKLog::LogType::Exception) ? eng::Color(1, 0, 0)
+                                                                                                            : eng::Color::White();
+                gui.PushColor(c);
+                gui.Label(l.Message, Style::Label, Effect::Outlined);
+                gui.PopColor();
+            }
+            gui.EndScroll();
+        });
+    }
 }
 
 // ------------------------------------------------------------------ store
@@ -46,7 +554,7 @@ void TKMain::Load() {
     TKDataStore::Instance()->Load();
 }
 
-void TKMain::OnTileLoad(const std::string& name, const std::string& text) {
+void TKMain::OnTileLoad(const std::string& name, const std::string& text) try {
     std::string error;
     auto node = eng::ReadJson(text, &error);
     if (!node) {
@@ -56,9 +564,12 @@ void TKMain::OnTileLoad(const std::string& name, const std::string& text) {
     ParseTile(*node);
     m_HasEverDownloaded = true;
     m_LastUpdateTime = eng::Clock::Current().UtcNow();
+} catch (const std::exception& e) {
+    // one bad record must not stop the rest of the download
+    eng::Log::Error("TKMain.OnTileLoad: tile " + name + " could not be read: " + e.what());
 }
 
-void TKMain::OnSegmentLoad(const std::string& name, const std::string& text) {
+void TKMain::OnSegmentLoad(const std::string& name, const std::string& text) try {
     std::string error;
     auto node = eng::ReadJson(text, &error);
     if (!node) {
@@ -68,6 +579,8 @@ void TKMain::OnSegmentLoad(const std::string& name, const std::string& text) {
     ParseSegment(name, *node);
     m_HasEverDownloaded = true;
     m_LastUpdateTime = eng::Clock::Current().UtcNow();
+} catch (const std::exception& e) {
+    eng::Log::Error("TKMain.OnSegmentLoad: segment " + name + " could not be read: " + e.what());
 }
 
 void TKMain::OnRenameSuccess(const std::string& oldName, const std::string& newName, bool isTile) {
@@ -91,11 +604,39 @@ void TKMain::OnRenameSuccess(const std::string& oldName, const std::string& newN
     }
 }
 
+void TKMain::OnDeleteResponse(const std::string& name, bool isTile) {
+    if (isTile) {
+        if (auto tile = GetTileByName(name)) DeleteTile(tile);
+    } else if (auto segment = GetSegmentByName(name)) {
+        DeleteSegment(segment);
+    }
+}
+
+void TKMain::StartTest() {
+    Vantrel::GameEngine::ZKSegmentManager::EditorReset();
+    TKDataStore::OnTileLoad.Clear();
+    TKDataStore::OnSegmentLoad.Clear();
+    TKDataStore::OnRenameSuccess.Clear();
+    TKDataStore::OnDeleteResponse.Clear();
+    m_TileLoadId = m_SegmentLoadId = m_RenameId = m_DeleteId = 0;
+    Save(TempFileName, true);
+    IsInTestingMode = true;
+    m_RenameOpen = m_SegmentExplorerOpen = m_TileExplorerOpen = m_LogsOpen = false;
+    Instance.Reset();
+    eng::Engine::Get().Scenes().LoadScene("main");
+}
+
 // ------------------------------------------------------------------ records
 
 std::shared_ptr<TKTileData> TKMain::GetTileByName(std::string_view name) const {
     for (auto& t : m_MasterTiles)
         if (t->Name == name) return t;
+    return nullptr;
+}
+
+std::shared_ptr<TKSegmentInstance> TKMain::GetSegmentByName(std::string_view name) const {
+    for (auto& s : m_MasterSegments)
+        if (s->Name() == name) return s;
     return nullptr;
 }
 
@@ -137,7 +678,7 @@ void TKMain::ParseSegment(const std::string& name, const Node& node) {
     if (const Node* tiles = Json::Member(node, "Tiles"); tiles && tiles->is_array())
         for (const Node& entry : *tiles)
             if (auto tile = GetTileByName(Json::NodeText(entry)))
-                segment->m_Tiles.push_back(std::make_shared<TKTileInstance>(tile));
+                segment->AddTileToSegment(std::make_shared<TKTileInstance>(tile), false);
     segment->m_NameChanged = false;
     segment->SetIsDirty(false);
     m_MasterSegments.push_back(std::move(segment));
@@ -153,8 +694,14 @@ void TKMain::Save(std::string_view baseName, bool online) {
         auto& segment = m_MasterSegments[i];
         std::string text = segment->ConstructJSONString();
         if (online && segment->IsDirty()) {
-            TKDataStore::Instance()->Add(segment->Name(), text, false);
+            std::weak_ptr<TKSegmentInstance> weak = segment;
+            std::string name = segment->Name();
             segment->SetIsDirty(false);
+            TKDataStore::Instance()->Add(name, text, false, [weak, name](bool stored) {
+                if (stored) return;
+                if (auto s = weak.lock()) s->SetIsDirty(true);
+                eng::Log::Warning("The level store did not take segment " + name + "; it stays unsaved");
+            });
         }
         if (i) segments += ',';
         segments += text;
@@ -167,8 +714,14 @@ void TKMain::Save(std::string_view baseName, bool online) {
         auto& tile = m_MasterTiles[i];
         std::string text = tile->ConstructJSONString();
         if (online && tile->IsDirty()) {
-            TKDataStore::Instance()->Add(tile->Name, text, true);
+            std::weak_ptr<TKTileData> weak = tile;
+            std::string name = tile->Name;
             tile->SetIsDirty(false);
+            TKDataStore::Instance()->Add(name, text, true, [weak, name](bool stored) {
+                if (stored) return;
+                if (auto t = weak.lock()) t->SetIsDirty(true);
+                eng::Log::Warning("The level store did not take tile " + name + "; it stays unsaved");
+            });
         }
         if (i) tiles += ',';
         tiles += text;

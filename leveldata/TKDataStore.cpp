@@ -121,8 +121,13 @@ void TKDataStore::Start(eng::Routine routine) {
 
 // ------------------------------------------------------------------ operations
 
-void TKDataStore::Add(std::string name, std::string recordText, bool isTile) {
-    Start(AsyncAdd(std::move(name), std::move(recordText), isTile));
+void TKDataStore::Add(std::string name, std::string recordText, bool isTile, AddDone done) {
+    if (!AsyncRunner::GetRunner()) {
+        Start(AsyncAdd(std::move(name), std::move(recordText), isTile, {}));  // logs the drop
+        if (done) done(false);
+        return;
+    }
+    Start(AsyncAdd(std::move(name), std::move(recordText), isTile, std::move(done)));
 }
 
 void TKDataStore::Load() {
@@ -139,7 +144,7 @@ void TKDataStore::Delete(std::string name, bool isTile) { Start(AsyncDelete(std:
 
 // ------------------------------------------------------------------ routines
 
-eng::Routine TKDataStore::AsyncAdd(std::string name, std::string recordText, bool isTile) {
+eng::Routine TKDataStore::AsyncAdd(std::string name, std::string recordText, bool isTile, AddDone done) {
     auto request = std::make_shared<MWPHPRequest>(BaseURL(), "level/add");
     request->AddKeyValue("n", name);
     request->AddKeyValue("d", recordText);
@@ -150,6 +155,7 @@ eng::Routine TKDataStore::AsyncAdd(std::string name, std::string recordText, boo
     inFlight.Answered();
     if (Succeeded(*request)) {
         eng::Log::Info(std::string("Successfully updated ") + (isTile ? "tile: " : "segment: ") + name);
+        if (done) done(true);
         co_return;
     }
     std::string reason = request->DidErrorOccur()
@@ -158,6 +164,7 @@ eng::Routine TKDataStore::AsyncAdd(std::string name, std::string recordText, boo
     eng::Log::Error(std::string("TKDataStore: the store did not take ") + (isTile ? "tile " : "segment ") + name + ": " +
                     reason);
     OnAddFailed.Invoke(name, isTile, reason);
+    if (done) done(false);
 }
 
 eng::Routine TKDataStore::AsyncDelete(std::string name, bool isTile) {

@@ -10,6 +10,7 @@
 //
 // The request routines run on the persistent object "AsyncRunner", so requests sent just
 // before a scene change still complete after it. All of it happens on the main thread.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -54,8 +55,10 @@ public:
     static inline MulticastEvent<const std::string&, bool, const std::string&> OnAddFailed;
 
     // "level/add": creates or replaces the record. On success only a log line; otherwise an
-    // error line and OnAddFailed.
-    void Add(std::string name, std::string recordText, bool isTile);
+    // error line and OnAddFailed. The optional completion hears whether the store took the
+    // record, so a caller can keep it unsaved.
+    using AddDone = std::function<void(bool stored)>;
+    void Add(std::string name, std::string recordText, bool isTile, AddDone done = {});
     // "level/loadAll", unless a download is running.
     void Load();
     void Rename(std::string oldName, std::string newName, bool isTile);
@@ -67,7 +70,7 @@ public:
 private:
     TKDataStore() = default;
     static void Start(eng::Routine routine);
-    static eng::Routine AsyncAdd(std::string name, std::string recordText, bool isTile);
+    static eng::Routine AsyncAdd(std::string name, std::string recordText, bool isTile, AddDone done);
     static eng::Routine AsyncLoad();
     static eng::Routine AsyncRename(std::string oldName, std::string newName, bool isTile);
     static eng::Routine AsyncDelete(std::string name, bool isTile);

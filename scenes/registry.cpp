@@ -5,6 +5,7 @@
 #include "platform/scenes/scene.h"
 #include "run/RunComponents.h"
 #include "platform/ui/ui_commands.h"
+#include "scenes/editor_scene.h"
 #include "scenes/main_scene.h"
 #include "services/ServicesCommands.h"
 
@@ -12,6 +13,11 @@ namespace scenes {
 
 void RegisterAll(eng::SceneManager& manager) {
     manager.RegisterScene(kMainScene, BuildMainScene);
+    manager.RegisterScene(kEditorScene, BuildEditorScene);
+    RegisterCommands();
+}
+
+void RegisterCommands() {
     Vantrel::GameEngine::RegisterFoundationCommands();
     eng::gui::RegisterGuiCommands();
     // the advert and purchase stand-ins are scripted like the device

@@ -9,6 +9,9 @@ class SceneManager;
 namespace scenes {
 
 void RegisterAll(eng::SceneManager& manager);
+// The game's script commands (RegisterAll includes them); a script is checked against them
+// before the engine starts.
+void RegisterCommands();
 // The scene the game starts in; empty while the game has none.
 std::string FirstScene();
 

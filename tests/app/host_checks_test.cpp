@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/headless_host.h"
 #include "platform/host/host_script.h"
 #include "support/engine_fixture.h"
 #include "support/run_game.h"
@@ -40,7 +41,7 @@ TEST(HostChecks, RefusesOptionsItCannotHonourAndOutOfRangeInput) {
         {"--screenshot x.png", nullptr, "--screenshot needs --frames"},
         {"--headless --frames 3 --screenshot x.png", nullptr, "--screenshot needs the window"},
         {"--headless --resources /no/such/folder", nullptr, "no folder '/no/such/folder'"},
-        {"--headless --start-scene editor", nullptr, "the scenes are: main"},
+        {"--headless --start-scene credits", nullptr, "the scenes are: "},
         {"--headless --frames 5", "@6 quit\n", "comes after the last frame"},
         {"--headless --seconds 1", "1.5s quit\n", "comes after the last frame"},
         {"--headless --frames 5", "\"\" x\n", "line 1"},
@@ -63,8 +64,10 @@ TEST(HostChecks, RefusesOptionsItCannotHonourAndOutOfRangeInput) {
     RunResult folder = RunGame("--headless --frames 2 --script " + dir.Path().string() + data);
     EXPECT_EQ(folder.code, 2);
     EXPECT_NE(folder.output.find("is a folder"), std::string::npos) << folder.output;
+    // help offers exactly the scenes that exist
     RunResult help = RunGame("--help");
-    EXPECT_EQ(help.output.find("editor"), std::string::npos) << help.output;
+    for (const std::string& scene : app::GameSceneNames())
+        EXPECT_NE(help.output.find(scene), std::string::npos) << help.output;
 }
 
 TEST(HostChecks, ScriptsWithAByteOrderMarkRunAndRunTimeErrorsFailTheRun) {

@@ -2,6 +2,7 @@
 // play script must match what the program offers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -78,8 +79,12 @@ TEST(Readme, OptionsMatchTheProgramAndThePlayScriptBuildsOnlyTheGame) {
 
     std::string play = ReadFile(kRoot / "scripts" / "play.sh");
     EXPECT_NE(play.find("--target lanerunner"), std::string::npos);
-    for (const std::string& text : {readme, usage, play})
-        EXPECT_EQ(text.find("--start-scene editor"), std::string::npos);
+    // the scenes the README offers to start in exist
+    std::regex startScene("--start-scene ([a-z]+)");
+    for (std::sregex_iterator it(readme.begin(), readme.end(), startScene), e; it != e; ++it) {
+        auto names = app::GameSceneNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), (*it)[1].str()), names.end()) << (*it)[0];
+    }
 }
 
 }  // namespace

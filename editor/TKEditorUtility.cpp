@@ -1,0 +1,48 @@
+#include "editor/TKEditorUtility.h"
+
+#include "platform/core/gameobject.h"
+#include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace TKUtility {
+
+void Label(eng::gui::Gui& gui, std::string_view text, eng::gui::Effect effect, eng::gui::Style style) {
+    gui.Label(text, style, effect);
+}
+
+void LabelAt(eng::gui::Gui& gui, eng::Rect rect, std::string_view text, eng::gui::Effect effect) {
+    gui.LabelAt(rect, text, effect);
+}
+
+bool CheckLastGUIObjectMouseDown(eng::gui::Gui& gui) {
+    for (int b = 0; b < 3; ++b)
+        if (gui.LastItemPressed(b)) return true;
+    return false;
+}
+
+bool ShiftHeld() { return eng::Input::GetKey(eng::KeyCode::LeftShift) || eng::Input::GetKey(eng::KeyCode::RightShift); }
+
+bool CommandControlHeld() {
+    return eng::Input::GetKey(eng::KeyCode::LeftControl) || eng::Input::GetKey(eng::KeyCode::RightControl);
+}
+
+void ApplyMeshCollidersToGameObject(eng::GameObject* root) {
+    if (!root) return;
+    for (auto* filter : root->GetComponentsInChildren<eng::MeshFilter>(true)) {
+        auto& mesh = filter->sharedMesh;
+        if (!mesh || mesh->bounds().empty || filter->GetComponent<eng::BoxCollider>()) continue;
+        filter->gameObject()->AddComponent<eng::BoxCollider>(mesh->bounds().center, mesh->bounds().Size());
+    }
+}
+
+int CalculateObjectTriangleCount(eng::GameObject* root) {
+    if (!root) return 0;
+    int triangles = 0;
+    for (auto* filter : root->GetComponentsInChildren<eng::MeshFilter>(true))
+        if (auto& mesh = filter->sharedMesh) triangles += static_cast<int>(mesh->triangles().size() / 3);
+    return triangles;
+}
+
+}  // namespace TKUtility
