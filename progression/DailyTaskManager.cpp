@@ -57,6 +57,10 @@ eng::DateTime DailyTaskManager::ReadDate(std::string_view key, eng::DateTime fal
 void DailyTaskManager::Awake() {
     Manager = this;
     stCell::Hooks.KillLetter = KillLetterHook;
+    // as at the first start of the game, also when the scene is loaded again: the checks below
+    // switch the letters off when today's word is done
+    SpawningLetters = true;
+    LetterObject = nullptr;
     const eng::DateTime now = UtcNow();
     NotificationsTimeHolder = now;
     TimeOfLastCheck = ReadDate("TimeOfLastCheck", now);

@@ -1,6 +1,7 @@
 // The daily word's panel and its manager. The panel is the missions screen's daily-word tab;
 // until that screen is in the scene it stands on its own under the router, hidden, and the
 // script command "daily panel show" (or the missions screen later) opens it.
+#include "platform/core/engine.h"
 #include "platform/core/gameobject.h"
 #include "platform/render/model_catalogue.h"
 #include "platform/ui/Button.h"
