@@ -12,10 +12,13 @@
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
+#include "leveldata/TKPowerupData.h"
+#include "progression/DailyTaskManager.h"
 #include "progression/Mission.h"
 #include "run/EnvironmentManager.h"
 #include "run/GameCoinManager.h"
 #include "run/MWSegmentLoader.h"
+#include "run/PowerUpObject.h"
 #include "run/RunComponents.h"
 #include "run/TileLoader.h"
 #include "run/TutorialManager.h"
@@ -29,6 +32,7 @@ namespace Vantrel::GameEngine {
 void GameManager::Awake() {
     Instance = this;
     InstallRunHooks();
+    PowerUpObject::InstallCellHooks();
     // the device's vibration joins here once the device bridge offers one
     StartCoroutine(HouseAdRetry());
     eng::Prefs::SetInt("TimesPlayed", eng::Prefs::GetInt("TimesPlayed", 0) + 1);
@@ -148,7 +152,8 @@ void GameManager::StartNewGame() {
         CreateCells();
     } else {
         spawnPowerUp = spawnLetter = shoppingCardSpawn = spawnRainbowRoad = true;
-        // the four pickup spawn timers start here once pickups are laid
+        // the four pickup spawn timers start here once pickups are laid; the letter timer raises
+        // spawnLetter every RemoteConfiguration::letterDelay() seconds and SpawnLetter takes it
     }
     TempData::ResetData();
     if (PlayerController* p = m_GamePlayer.Get()) p->CreatePlayer(m_cells.empty() ? nullptr : m_cells.front().get());
@@ -176,6 +181,14 @@ void GameManager::EndGame() {
         TempData::CurrentSubTheme = eng::Random::Range(0, 100) < 50 ? CellSubTheme::Park1 : CellSubTheme::Default;
     spawnedStartingSet = false;
     if (m_LevelDataLoaded) CreateCells();
+}
+
+bool GameManager::SpawnLetter(const TKPowerupData& spot, stCell& cell) {
+    if (!spawnLetter) return false;
+    spawnLetter = false;
+    // the spot is used up even when no letter goes out (word complete, one already out)
+    if (DailyTaskManager* m = DailyTaskManager::Manager.Get()) m->SpawnLetter(cell, spot.Position() + cell.CellPosition);
+    return true;
 }
 
 void GameManager::ResetData() {

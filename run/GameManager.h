@@ -27,6 +27,7 @@
 namespace eng {
 class Camera;
 }
+class TKPowerupData;
 
 namespace Vantrel::GameEngine {
 
@@ -88,6 +89,9 @@ class GameManager : public eng::Component {
     void EndGame();
     void ResetData();
     void DetermineSubTheme();
+    // A power-up spot offered to the daily word's letter: true when the letter's turn had come
+    // (the spot is then used), false to leave the spot to the other pickups.
+    bool SpawnLetter(const TKPowerupData& spot, stCell& cell);
 
     // ---- level data
     bool HasLevelData() const { return m_LevelDataLoaded; }

@@ -1,5 +1,6 @@
 #include "scenes/main_interface.h"
 
+#include "economy/MenuShoppingList.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuTopBar.h"
@@ -130,8 +131,11 @@ MenuManager* BuildInterface() {
     eng::Transform* t = &root->transform();
     BuildMainMenu(t);
     BuildTopBar(t);
+    BuildDailyTaskPanel(t);
+    MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);
     BuildMessageBox(t);  // last: drawn over every screen
     auto* router = root->AddComponent<MenuManager>();
+    router->shoppingListPopup = shoppingPopup;
     root->SetActive(true);
     return router;
 }

@@ -22,6 +22,9 @@ class MenuTopBar;
 class MenuMain;
 class MessageBox;
 class MenuManager;
+class DailyTaskPanel;
+class DailyTaskManager;
+class MenuShoppingList;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -39,6 +42,10 @@ eng::Button* UiButton(const std::string& name, eng::Transform* parent, eng::Vect
 Vantrel::GameEngine::MenuTopBar* BuildTopBar(eng::Transform* router);
 Vantrel::GameEngine::MenuMain* BuildMainMenu(eng::Transform* router);
 Vantrel::GameEngine::MessageBox* BuildMessageBox(eng::Transform* router);
+// The daily word's panel (hidden) under the router, with the daily word's manager that drives it.
+Vantrel::GameEngine::DailyTaskPanel* BuildDailyTaskPanel(eng::Transform* router);
+// The shopping list as the popup before a run; the router's shoppingListPopup.
+Vantrel::GameEngine::MenuShoppingList* BuildShoppingListPopup(eng::Transform* router);
 
 // The router with its canvas, top bar, screens and message box; returns the router.
 Vantrel::GameEngine::MenuManager* BuildInterface();

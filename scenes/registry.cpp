@@ -3,8 +3,9 @@
 #include "foundation/FoundationCommands.h"
 #include "platform/gui/gui_commands.h"
 #include "platform/scenes/scene.h"
-#include "run/RunComponents.h"
 #include "platform/ui/ui_commands.h"
+#include "progression/ProgressionCommands.h"
+#include "run/RunComponents.h"
 #include "scenes/editor_scene.h"
 #include "scenes/main_scene.h"
 #include "services/ServicesCommands.h"
@@ -23,6 +24,7 @@ void RegisterCommands() {
     // the advert and purchase stand-ins are scripted like the device
     Vantrel::GameEngine::RegisterServicesCommands();
     Vantrel::GameEngine::RegisterRunCommands();
+    Vantrel::GameEngine::RegisterProgressionCommands();
     eng::RegisterUiCommands();
 }
 

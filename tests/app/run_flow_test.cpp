@@ -60,7 +60,8 @@ TEST(RunFlow, TenMinutesFromRunStartStreamAcrossAreasAndEndWithEverythingBack) {
 
 TEST(RunFlow, OneSeedAndOneScriptGiveTheSameDump) {
     testsupport::TempDir dir;
-    const std::string script = "@2 run start\n20s focus lost\n21s focus gained\n";
+    // the clock pinned too: the player data holds dates (the daily word's streak start)
+    const std::string script = "@1 clock set 01/03/2025 09:00:00\n@2 run start\n20s focus lost\n21s focus gained\n";
     const std::string a = Play(dir.Path(), "a", script, "--seed 42 --seconds 40");
     const std::string b = Play(dir.Path(), "b", script, "--seed 42 --seconds 40");
     ASSERT_FALSE(a.empty());
