@@ -22,6 +22,11 @@ class MenuTopBar;
 class MenuMain;
 class MessageBox;
 class MenuManager;
+class MenuShop;
+class MenuPurchases;
+class PurchasesPopup;
+class VIPPopup;
+class RewardCollection;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -39,6 +44,12 @@ eng::Button* UiButton(const std::string& name, eng::Transform* parent, eng::Vect
 Vantrel::GameEngine::MenuTopBar* BuildTopBar(eng::Transform* router);
 Vantrel::GameEngine::MenuMain* BuildMainMenu(eng::Transform* router);
 Vantrel::GameEngine::MessageBox* BuildMessageBox(eng::Transform* router);
+// The store screens (scenes/ui/), and the reward flight over them, built after the top bar.
+Vantrel::GameEngine::MenuShop* BuildMenuShop(eng::Transform* router);
+Vantrel::GameEngine::MenuPurchases* BuildMenuPurchases(eng::Transform* router);
+Vantrel::GameEngine::PurchasesPopup* BuildPurchasesPopup(eng::Transform* router);
+Vantrel::GameEngine::VIPPopup* BuildVIPPopup(eng::Transform* router);
+Vantrel::GameEngine::RewardCollection* BuildRewardCollection(eng::Transform* router);
 
 // The router with its canvas, top bar, screens and message box; returns the router.
 Vantrel::GameEngine::MenuManager* BuildInterface();

@@ -1,5 +1,6 @@
 #include "scenes/registry.h"
 
+#include "economy/EconomyCommands.h"
 #include "foundation/FoundationCommands.h"
 #include "platform/gui/gui_commands.h"
 #include "platform/scenes/scene.h"
@@ -17,6 +18,7 @@ void RegisterAll(eng::SceneManager& manager) {
     // the advert and purchase stand-ins are scripted like the device
     Vantrel::GameEngine::RegisterServicesCommands();
     Vantrel::GameEngine::RegisterRunCommands();
+    Vantrel::GameEngine::RegisterEconomyCommands();
     eng::RegisterUiCommands();
 }
 
