@@ -1,5 +1,9 @@
 #include "menus/MenuManager.h"
 
+#include "economy/MenuPurchases.h"
+#include "economy/MenuShop.h"
+#include "economy/PurchasesPopup.h"
+#include "economy/VIPPopup.h"
 #include "foundation/AnalyticsLogger.h"
 #include "foundation/AudioManager.h"
 #include "foundation/SaveData.h"
@@ -24,6 +28,14 @@ void MenuManager::Awake() {
     GameEngine::MenuMain* main = gameObject()->GetComponentInChildren<GameEngine::MenuMain>(true);
     MenuMain = main;
     _menuMain = main;
+    _menuShop = gameObject()->GetComponentInChildren<GameEngine::MenuShop>(true);
+    _menuPurchases = gameObject()->GetComponentInChildren<GameEngine::MenuPurchases>(true);
+    GameEngine::PurchasesPopup* popup = gameObject()->GetComponentInChildren<GameEngine::PurchasesPopup>(true);
+    PurchasesPopup = popup;
+    _purchasesPopup = popup;
+    GameEngine::VIPPopup* vip = gameObject()->GetComponentInChildren<GameEngine::VIPPopup>(true);
+    VIPPopup = vip;
+    _vipPopup = vip;
 }
 
 void MenuManager::OnDestroy() {

@@ -1,5 +1,8 @@
 #include "run/GameManager.h"
 
+#include "economy/VIPPopup.h"
+#include "menus/MenuManager.h"
+
 #include "foundation/CharacterManager.h"
 #include "foundation/DrawingSettings.h"
 #include "foundation/ManagedGameObject.h"
@@ -91,7 +94,7 @@ void GameManager::Start() {
 
     CreateCells();
     eng::Application::SetTargetFrameRate(-1);
-    // the VIP popup checks the subscription here once the store exists
+    if (auto* vip = MenuManager::VIPPopup.Get()) vip->CheckSubscription();
     if (m_StartPending) {
         m_StartPending = false;
         StartNewGame();

@@ -130,9 +130,14 @@ MenuManager* BuildInterface() {
     canvas->referenceSize = {1080, 1920};
     eng::Transform* t = &root->transform();
     BuildMainMenu(t);
+    BuildMenuShop(t);
+    BuildMenuPurchases(t);
+    BuildVIPPopup(t);
+    BuildPurchasesPopup(t);
     BuildTopBar(t);
     BuildDailyTaskPanel(t);
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);
+    BuildRewardCollection(t);
     BuildMessageBox(t);  // last: drawn over every screen
     auto* router = root->AddComponent<MenuManager>();
     router->shoppingListPopup = shoppingPopup;

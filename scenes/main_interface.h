@@ -25,6 +25,11 @@ class MenuManager;
 class DailyTaskPanel;
 class DailyTaskManager;
 class MenuShoppingList;
+class MenuShop;
+class MenuPurchases;
+class PurchasesPopup;
+class VIPPopup;
+class RewardCollection;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -46,6 +51,12 @@ Vantrel::GameEngine::MessageBox* BuildMessageBox(eng::Transform* router);
 Vantrel::GameEngine::DailyTaskPanel* BuildDailyTaskPanel(eng::Transform* router);
 // The shopping list as the popup before a run; the router's shoppingListPopup.
 Vantrel::GameEngine::MenuShoppingList* BuildShoppingListPopup(eng::Transform* router);
+// The store screens (scenes/ui/), and the reward flight over them, built after the top bar.
+Vantrel::GameEngine::MenuShop* BuildMenuShop(eng::Transform* router);
+Vantrel::GameEngine::MenuPurchases* BuildMenuPurchases(eng::Transform* router);
+Vantrel::GameEngine::PurchasesPopup* BuildPurchasesPopup(eng::Transform* router);
+Vantrel::GameEngine::VIPPopup* BuildVIPPopup(eng::Transform* router);
+Vantrel::GameEngine::RewardCollection* BuildRewardCollection(eng::Transform* router);
 
 // The router with its canvas, top bar, screens and message box; returns the router.
 Vantrel::GameEngine::MenuManager* BuildInterface();

@@ -1,5 +1,6 @@
 #include "scenes/registry.h"
 
+#include "economy/EconomyCommands.h"
 #include "foundation/FoundationCommands.h"
 #include "platform/gui/gui_commands.h"
 #include "platform/scenes/scene.h"
@@ -25,6 +26,7 @@ void RegisterCommands() {
     Vantrel::GameEngine::RegisterServicesCommands();
     Vantrel::GameEngine::RegisterRunCommands();
     Vantrel::GameEngine::RegisterProgressionCommands();
+    Vantrel::GameEngine::RegisterEconomyCommands();
     eng::RegisterUiCommands();
 }
 

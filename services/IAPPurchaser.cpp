@@ -23,6 +23,11 @@ void PluginInterface::IAPPurchaser::BuyProductID(const std::string& productId) {
     m_StoreController->InitiatePurchase(product->id);
 }
 
+eng::iap::SubscriptionState PluginInterface::IAPPurchaser::Subscription(std::string_view productId) {
+    if (!IsInitialized()) return eng::iap::SubscriptionState::Unknown;
+    return eng::iap::PurchaseService::Subscription(productId);
+}
+
 void PluginInterface::IAPPurchaser::RestorePurchases() {
     if (IsInitialized())
         eng::Log::Info("IAP: RestorePurchases FAIL. Not supported on this platform. Current = " +

@@ -21,6 +21,8 @@ class PluginInterface::IAPPurchaser : public eng::Component, public eng::iap::St
     void InitializePurchasing();
     static bool IsInitialized() { return m_StoreController && m_StoreExtensionProvider; }
     void BuyProductID(const std::string& productId);
+    // The store's view of a subscription; Unknown until the service has answered its start.
+    static eng::iap::SubscriptionState Subscription(std::string_view productId);
     void RestorePurchases();
 
     void OnInitialized(eng::iap::StoreController* controller, eng::iap::ExtensionProvider* extensions) override;

@@ -113,7 +113,7 @@ std::string Ads(const Args& a, bool run) {
 
 const char* kIapUsage =
     "iap takes init success|never|fail [REASON], product SKU consumable|nonconsumable|subscription, "
-    "price SKU TEXT [unavailable], start, next success|never|fail REASON, buy SKU, redeliver, deliver SKU";
+    "price SKU TEXT [unavailable], start, next success|never|fail REASON, buy SKU, redeliver, deliver SKU, lapse SKU";
 
 std::string Iap(const Args& a, bool run) {
     using namespace eng::iap;
@@ -182,6 +182,10 @@ std::string Iap(const Args& a, bool run) {
     }
     if (a.size() == 1 && a[0] == "redeliver") {
         if (run) PurchaseService::Redeliver();
+        return {};
+    }
+    if (a.size() == 2 && a[0] == "lapse") {
+        if (run) PurchaseService::Lapse(a[1]);
         return {};
     }
     if (a.size() == 2 && a[0] == "deliver") {

@@ -1,7 +1,12 @@
 #include "platform/services/purchase_service.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <set>
+
+#include "platform/core/engine.h"
 
 #include "platform/threads/main_thread.h"
 
@@ -28,6 +33,9 @@ struct State {
     std::vector<std::string> inFlight;  // product ids of purchases that have not answered
     long long nextTransaction = 0;
     unsigned generation = 0;
+    // The account's live subscriptions, read from its file on first need.
+    std::set<std::string> subscriptions;
+    bool accountLoaded = false;
 };
 
 State& S() {
@@ -43,13 +51,48 @@ void Later(std::function<void()> work) {
     });
 }
 
+std::filesystem::path AccountFile() {
+    std::filesystem::path dir = eng::Application::PersistentDataPath();
+    return dir.empty() ? dir : dir / "store_account.txt";
+}
+
+void LoadAccount() {
+    if (S().accountLoaded) return;
+    S().accountLoaded = true;
+    S().subscriptions.clear();
+    std::filesystem::path file = AccountFile();
+    if (file.empty()) return;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) S().subscriptions.insert(line);
+}
+
+void SaveAccount() {
+    std::filesystem::path file = AccountFile();
+    if (file.empty()) return;
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        for (auto& id : S().subscriptions) out << id << '\n';
+        if (!out) return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+}
+
 void Deliver(size_t index) {
     StoreListener* l = S().listener;
     if (!l || index >= S().transactions.size()) return;
     PurchaseEvent e = S().transactions[index].event;
     PurchaseProcessingResult r = l->ProcessPurchase(e);
-    if (r == PurchaseProcessingResult::Complete && index < S().transactions.size())
+    if (r == PurchaseProcessingResult::Complete && index < S().transactions.size()) {
         S().transactions[index].completed = true;
+        if (e.product.type == ProductType::Subscription) {
+            LoadAccount();
+            if (S().subscriptions.insert(e.product.id).second) SaveAccount();
+        }
+    }
 }
 
 Product Describe(const std::string& id, ProductType type) {
@@ -229,6 +272,19 @@ std::vector<std::string> PurchaseService::Charged() {
     return out;
 }
 
+SubscriptionState PurchaseService::Subscription(std::string_view id) {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    if (!S().initialized) return SubscriptionState::Unknown;
+    LoadAccount();
+    return S().subscriptions.count(std::string(id)) ? SubscriptionState::Active : SubscriptionState::Lapsed;
+}
+
+void PurchaseService::Lapse(std::string_view id) {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    LoadAccount();
+    if (S().subscriptions.erase(std::string(id))) SaveAccount();
+}
+
 int PurchaseService::InFlight() {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
     return static_cast<int>(S().inFlight.size());
@@ -245,6 +301,8 @@ void PurchaseService::Reset() {
     S().transactions.clear();
     S().inFlight.clear();
     S().nextTransaction = 0;
+    S().subscriptions.clear();
+    S().accountLoaded = false;
     ++S().generation;
 }
 

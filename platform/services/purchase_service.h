@@ -38,6 +38,9 @@ enum class PurchaseFailureReason {
 };
 enum class PurchaseProcessingResult { Complete, Pending };
 
+// The store's view of a subscription, as the player's store account holds it.
+enum class SubscriptionState { Unknown, Active, Lapsed };
+
 std::string_view Name(InitializationFailureReason r);
 std::string_view Name(PurchaseFailureReason r);
 std::optional<PurchaseFailureReason> PurchaseFailureFromName(std::string_view name);
@@ -107,6 +110,13 @@ public:
     // Delivers a purchase of `id` the game did not start.
     static void DeliverUnasked(std::string id);
     static std::string PlatformName() { return "Linux"; }
+
+    // Unknown until the service has started in this process (offline, or not answered yet);
+    // Active from a completed purchase of the subscription until it lapses; Lapsed otherwise.
+    // The account outlives the process: it is kept in "store_account.txt" in the data folder.
+    static SubscriptionState Subscription(std::string_view id);
+    // The subscription ends (not renewed, refunded or cancelled on the store's side).
+    static void Lapse(std::string_view id);
 
     // Transactions whose delivery the listener answered Complete: what the player paid for.
     static std::vector<std::string> Charged();

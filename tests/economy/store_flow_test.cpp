@@ -1,0 +1,27 @@
+// The store popup opened for lack of gems, a gem pack bought through it, headless.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/engine_fixture.h"
+#include "support/run_game.h"
+
+namespace {
+
+TEST(StoreFlow, APopupGemPackIsBoughtOnceAndClosesToTheShop) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.Path() / "s.txt") << "@5 shop open\n"
+                                           "@40 shop popup\n"
+                                           "@80 press MenuManager/PurchasesPopup/Panel/Window/Pack7/Buy\n"
+                                           "@82 iap redeliver\n"
+                                           "@90 press MenuManager/PurchasesPopup/Panel/Window/Back\n"
+                                           "@130 press MenuManager/MenuShop/Panel/Window/Shield/Buy\n"
+                                           "@170 shop state\n";
+    auto r = testsupport::RunGame("--headless --data " + (dir.Path() / "d").string() + " --script " +
+                                  (dir.Path() / "s.txt").string() + " --frames 180");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("IAP: Purchasing product asychronously: 'trotwhistlegems1'"), std::string::npos);
+    EXPECT_NE(r.output.find("Shop: coins 0, gems 30, shields 0"), std::string::npos) << r.output;
+}
+
+}  // namespace
