@@ -130,8 +130,11 @@ MenuManager* BuildInterface() {
     eng::Transform* t = &root->transform();
     BuildMainMenu(t);
     BuildTopBar(t);
+    BuildAgeGate(t);
+    BuildConsentForm(t);
     BuildMessageBox(t);  // last: drawn over every screen
     auto* router = root->AddComponent<MenuManager>();
+    router->bannerManager = BuildBannerPlaces(root);
     root->SetActive(true);
     return router;
 }

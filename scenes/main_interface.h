@@ -22,6 +22,9 @@ class MenuTopBar;
 class MenuMain;
 class MessageBox;
 class MenuManager;
+class AgeVerificationMenu;
+class ConsentForm;
+class BannerManager;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -39,6 +42,11 @@ eng::Button* UiButton(const std::string& name, eng::Transform* parent, eng::Vect
 Vantrel::GameEngine::MenuTopBar* BuildTopBar(eng::Transform* router);
 Vantrel::GameEngine::MenuMain* BuildMainMenu(eng::Transform* router);
 Vantrel::GameEngine::MessageBox* BuildMessageBox(eng::Transform* router);
+// Drawn over the screens (and under the message box): built after them.
+Vantrel::GameEngine::AgeVerificationMenu* BuildAgeGate(eng::Transform* router);
+Vantrel::GameEngine::ConsentForm* BuildConsentForm(eng::Transform* router);
+// The banner's placeholders and ad icons, with the canvas's banner manager on the router's object.
+Vantrel::GameEngine::BannerManager* BuildBannerPlaces(eng::GameObject* canvas);
 
 // The router with its canvas, top bar, screens and message box; returns the router.
 Vantrel::GameEngine::MenuManager* BuildInterface();

@@ -53,10 +53,16 @@ TEST(ServicesScriptTest, AVideoClosedEarlyAndOneOfflineShowTheirDialogs) {
                          "@200 ads video noreward\n"
                          "@201 ads watch Gems\n"
                          "@300 online no\n"
-                         "@301 ads watch Gems\n");
+                         "# not stacked on the failure's dialog, which is still up\n"
+                         "@301 ads watch Gems\n"
+                         "@310 press MenuManager/MessageBox/Dialog/Ok\n"
+                         "@350 ads watch Gems\n");
     EXPECT_TRUE(Has(log, "VTMsgBox: AD FAILED - The full advertisement must watched to get your reward."));
     EXPECT_TRUE(Has(log, "Ads: no reward for Gems"));
     EXPECT_TRUE(Has(log, "VTMsgBox: VIDEO ADVERT - No Internet Connection"));
+    int dialogs = 0;
+    for (auto& l : log) dialogs += l.find("VTMsgBox: ") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(dialogs, 2);
     EXPECT_FALSE(Has(log, "Ads: reward earned"));
 }
 
