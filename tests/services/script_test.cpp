@@ -66,6 +66,29 @@ TEST(ServicesScriptTest, AVideoClosedEarlyAndOneOfflineShowTheirDialogs) {
     EXPECT_FALSE(Has(log, "Ads: reward earned"));
 }
 
+TEST(ServicesScriptTest, ANewPlayerAnswersTheAgeGateAndTheConsentForm) {
+    testsupport::TempDir dir;
+    auto file = dir.Path() / "script.txt";
+    std::ofstream(file) << "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 20\n"
+                           "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n"
+                           "@60 press MenuManager/ConsentForm/Panel/NoThanks\n";
+    auto dump = dir.Path() / "dump.json";
+    auto r = testsupport::RunGame("--headless --frames 120 --data " + (dir.Path() / "data").string() +
+                                  " --script " + file.string() + " --dump " + dump.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(dump);
+    auto json = nlohmann::json::parse(in);
+    auto pref = [&json](const char* key) { return json["prefs"][key].dump(); };
+    EXPECT_EQ(pref("PlayerAge"), "20");
+    EXPECT_EQ(pref("AgeSet"), "1");
+    EXPECT_EQ(pref("hasPickedConsent"), "1");
+    EXPECT_EQ(pref("personalisedAdsAllowed"), "0");
+    std::string log = json["log"].dump();
+    EXPECT_NE(log.find("GDPR | VPN OR OUTSIDE EU | OVER 12"), std::string::npos);
+    EXPECT_NE(log.find("GDPR | CONSENT UPDATE CALLED"), std::string::npos);
+    EXPECT_NE(log.find("GDPR | REJECTED"), std::string::npos);
+}
+
 TEST(ServicesScriptTest, APurchaseByScriptGrantsOnce) {
     testsupport::TempDir dir;
     auto log = RunScript(dir,
