@@ -133,7 +133,7 @@ void ConsentForm::ApplyLookupAnswer(bool inEeaOrUnknown) {
 }
 
 eng::Routine ConsentForm::EeaLookupLoop() {
-    while (!downloadedEEALocation) {
+    while (!downloadedEEALocation && !noLookupAddress_) {
         // One request at a time: a slow endpoint must not pile requests up, each of whose
         // answers would re-create every advert.
         if (VideoRewardManager::IsOnline() && !lookupInFlight_) {
@@ -156,6 +156,11 @@ eng::Routine ConsentForm::LookupRequest() {
         lookupInFlight_ = false;
         std::optional<bool> answer = eng::ads::EeaStatusLookup::Answer(*op);
         if (answer && !downloadedEEALocation) ApplyLookupAnswer(*answer);
+    } else {
+        // Nothing to ask without the endpoint's address; asking again each second would only
+        // fill the log. The player counts as outside the EEA, as before any answer.
+        noLookupAddress_ = true;
+        eng::Log::Warning("GDPR | NO LOOKUP ADDRESS (ADS_CONSENT_URL)");
     }
     // The house-advert feed reports the country; until it is fetched the code is unknown.
     eng::Log::Info("GDPR | Country Code = XX");

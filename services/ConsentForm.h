@@ -74,6 +74,7 @@ private:
     eng::Ref<UIPopup> _mainPanelAnimation;
     bool _consentOpen = false;
     bool lookupInFlight_ = false;
+    bool noLookupAddress_ = false;
     eng::Coroutine slideRoutine_;
 };
 

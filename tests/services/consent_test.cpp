@@ -139,6 +139,15 @@ TEST_F(ConsentTest, TheLookupAsksOnceAtATimeAndTakesNoErrorForAnAnswer) {
     EXPECT_EQ(calls, 4) << "no request once answered";
 }
 
+TEST_F(ConsentTest, WithoutAnAddressTheLookupIsTriedOnceAndThePlayerCountsAsOutside) {
+    unsetenv("ADS_CONSENT_URL");
+    Frames(60 * 4);
+    EXPECT_EQ(LogCount("GDPR | CONNECTION ESTABLISHED | INIT LOOP"), 1);
+    EXPECT_EQ(LogCount("GDPR | NO LOOKUP ADDRESS"), 1);
+    EXPECT_FALSE(ConsentForm::downloadedEEALocation);
+    EXPECT_FALSE(ConsentForm::isInEEAOrUnknown);
+}
+
 TEST_F(ConsentTest, TheDisplayLoopOpensTheFormOnceForAReturningPlayerWithoutAChoice) {
     routes->On(eng::HttpMethod::Get, kLookup,
                [](const eng::HttpRequest&) { return eng::HttpReply::Hang(); });
