@@ -68,7 +68,6 @@ class AdvertCountdown : public Component {
 
 public:
     float remaining = 0;
-    bool closableEarly = false;
     Ref<Label> countdown;
     Ref<GameObject> close;
     std::function<void()> onCountdownEnd;
@@ -114,7 +113,6 @@ void ShowAdvert(const std::string& title, float seconds, bool closableEarly, std
     Text("Note", shade, {0, 150}, {1000, 100}, "A stand-in advert", 44, kGrey);
     auto* timer = shade->gameObject()->AddComponent<AdvertCountdown>();
     timer->remaining = seconds;
-    timer->closableEarly = closableEarly;
     timer->countdown = Text("Countdown", shade, {0, -100}, {400, 240}, Format("{0}", static_cast<int>(std::ceil(seconds))),
                             180, Color::White());
     Button* close = Press("Close", shade, {430, 850}, {150, 150}, "X", kGrey);
