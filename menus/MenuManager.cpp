@@ -17,6 +17,7 @@
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "run/GameManager.h"
+#include "services/AgeVerificationMenu.h"
 #include "services/ConsentForm.h"
 
 namespace Vantrel::GameEngine {
@@ -36,6 +37,8 @@ void MenuManager::Awake() {
     GameEngine::VIPPopup* vip = gameObject()->GetComponentInChildren<GameEngine::VIPPopup>(true);
     VIPPopup = vip;
     _vipPopup = vip;
+    _consentForm = gameObject()->GetComponentInChildren<ConsentForm>(true);
+    _ageVerificationMenu = gameObject()->GetComponentInChildren<AgeVerificationMenu>(true);
 }
 
 void MenuManager::OnDestroy() {
@@ -44,8 +47,12 @@ void MenuManager::OnDestroy() {
 
 void MenuManager::Start() {
     TempData::ResetData();
-    // no age gate in the game yet: every player counts as having answered it
-    DisplayMainMenu();
+    if (ConsentForm::HasPickedAge() || !_ageVerificationMenu) {
+        DisplayMainMenu();
+        return;
+    }
+    // the age gate stands outside the stack; its continue step opens the title
+    _ageVerificationMenu->Show();
 }
 
 void MenuManager::Update() {

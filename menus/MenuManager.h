@@ -21,6 +21,7 @@ class MenuMain;
 class MessageBox;
 class VIPPopup;
 class PurchasesPopup;
+class BannerManager;
 
 class MenuManager : public eng::Component {
     ENG_CLASS("Vantrel.GameEngine.MenuManager")
@@ -101,6 +102,7 @@ class MenuManager : public eng::Component {
         _menuScratchCard, _moreGamesMenu, _vipPopup, _consentForm, _ageVerificationMenu;
     // Set in the scene.
     eng::Ref<IMenu> dailyRewardsPopup, shoppingListPopup;
+    eng::Ref<BannerManager> bannerManager;
 
     // Whether the game runs inside an editor of the engine (focus changes are then ignored).
     static inline bool runningInEditor = false;

@@ -122,6 +122,8 @@ void MessageBox::ShowDialog(Message m) {
         return;
     }
     _currentMessage = std::move(m);
+    // the log tells what the player was asked, which a headless run cannot see otherwise
+    eng::Log::Info("VTMsgBox: " + _currentMessage.title + " - " + _currentMessage.message);
     _hasCurrent = true;
     _state = State::Showing;
     messageBox->SetActive(true);

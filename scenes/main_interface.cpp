@@ -138,9 +138,12 @@ MenuManager* BuildInterface() {
     BuildDailyTaskPanel(t);
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);
     BuildRewardCollection(t);
+    BuildAgeGate(t);
+    BuildConsentForm(t);
     BuildMessageBox(t);  // last: drawn over every screen
     auto* router = root->AddComponent<MenuManager>();
     router->shoppingListPopup = shoppingPopup;
+    router->bannerManager = BuildBannerPlaces(root);
     root->SetActive(true);
     return router;
 }

@@ -30,6 +30,9 @@ class MenuPurchases;
 class PurchasesPopup;
 class VIPPopup;
 class RewardCollection;
+class AgeVerificationMenu;
+class ConsentForm;
+class BannerManager;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -57,6 +60,11 @@ Vantrel::GameEngine::MenuPurchases* BuildMenuPurchases(eng::Transform* router);
 Vantrel::GameEngine::PurchasesPopup* BuildPurchasesPopup(eng::Transform* router);
 Vantrel::GameEngine::VIPPopup* BuildVIPPopup(eng::Transform* router);
 Vantrel::GameEngine::RewardCollection* BuildRewardCollection(eng::Transform* router);
+// Drawn over the screens (and under the message box): built after them.
+Vantrel::GameEngine::AgeVerificationMenu* BuildAgeGate(eng::Transform* router);
+Vantrel::GameEngine::ConsentForm* BuildConsentForm(eng::Transform* router);
+// The banner's placeholders and ad icons, with the canvas's banner manager on the router's object.
+Vantrel::GameEngine::BannerManager* BuildBannerPlaces(eng::GameObject* canvas);
 
 // The router with its canvas, top bar, screens and message box; returns the router.
 Vantrel::GameEngine::MenuManager* BuildInterface();

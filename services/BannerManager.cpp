@@ -1,5 +1,6 @@
 #include "services/BannerManager.h"
 
+#include "menus/MenuManager.h"
 #include "platform/core/engine.h"
 #include "services/ConsentForm.h"
 #include "services/VTBanner.h"
@@ -28,10 +29,10 @@ void BannerManager::OnDestroy() {
     if (_instance.Get() == this) _instance.Reset();
 }
 
-// The router's banner manager stands in while none has registered itself; until the router
-// carries that field, the scene's own (inactive ones included) is it.
+// The router's banner manager stands in while none has registered itself.
 BannerManager* BannerManager::Resolve() {
-    if (!_instance) _instance = eng::FindObjectOfType<BannerManager>(true);
+    if (!_instance)
+        if (MenuManager* router = MenuManager::instance.Get()) _instance = router->bannerManager;
     return _instance.Get();
 }
 

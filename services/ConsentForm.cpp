@@ -1,11 +1,18 @@
 #include "services/ConsentForm.h"
 
 #include "foundation/AnalyticsLogger.h"
+#include "foundation/AudioManager.h"
+#include "foundation/CharacterManager.h"
+#include "foundation/GameProfile.h"
 #include "foundation/TempData.h"
+#include "menus/MenuManager.h"
+#include "menus/UIPopup.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/ad_service.h"
 #include "platform/text/format.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/web/web.h"
 #include "services/VTBanner.h"
 #include "services/VantrelAdManager.h"
@@ -28,47 +35,65 @@ void ConsentForm::ResetProcessState() {
     isInEEAOrUnknown = false;
     downloadedEEALocation = false;
     Showing = false;
-    instance_.Reset();
 }
 
 // ---------------------------------------------------------------- screen
 
-ConsentForm* ConsentForm::Instance() { return instance_.Get(); }
+namespace {
+MenuManager* Router() { return MenuManager::instance.Get(); }
+}  // namespace
+
+float ConsentForm::SlideTime() const { return _mainPanelAnimation ? _mainPanelAnimation->speed : 0.0f; }
 
 void ConsentForm::Show() {
+    if (panel) panel->SetActive(true);
     Showing = true;
+    if (slideRoutine_) StopCoroutine(slideRoutine_);
+    slideRoutine_ = StartCoroutine(ShowSequence());
+}
+
+eng::Routine ConsentForm::ShowSequence() {
+    // The slide is a toggle; one left in view by an interrupted hide must not be toggled away.
+    if (auto* slide = _mainPanelAnimation.Get(); slide && !slide->IsShowing()) slide->Popup();
     PluginInterface::AdsInstance()->Banner().Hide();
+    auto wait = eng::WaitForSeconds(SlideTime());
+    co_await wait;
 }
 
-void ConsentForm::Hide() { Showing = false; }
-
-void ConsentForm::DisplayConsentForm() {
-    // Without a form in the scene nothing shows, and nothing may block the screens either.
-    if (Showing) return;
-    if (ConsentForm* form = Instance()) form->Show();
+void ConsentForm::Hide() {
+    AudioManager::PlaySound("Menu Back");
+    if (slideRoutine_) StopCoroutine(slideRoutine_);
+    slideRoutine_ = StartCoroutine(HideSequence());
 }
 
-void ConsentForm::HideConsentForm() {
-    if (ConsentForm* form = Instance()) form->Hide();
+eng::Routine ConsentForm::HideSequence() {
+    // The age gate asks to hide a form that never showed: its slide stays out of view, so the
+    // next show still slides it in.
+    if (auto* slide = _mainPanelAnimation.Get(); slide && slide->IsShowing()) slide->Popup();
+    auto wait = eng::WaitForSeconds(SlideTime());
+    co_await wait;
     Showing = false;
+    IMenu::Hide();
 }
 
 void ConsentForm::ShowConsentForm() {
-    if (!HasPickedConsent() && isInEEAOrUnknown) DisplayConsentForm();
+    if (!HasPickedConsent() && isInEEAOrUnknown)
+        if (MenuManager* router = Router()) router->DisplayConsentForm();
 }
 
-void ConsentForm::Awake() { instance_ = this; }
-
 void ConsentForm::Start() {
+    if (panel) _mainPanelAnimation = panel->GetComponent<UIPopup>();
     // Cleared before the loops start: the display loop's first pass runs at once and may open
     // the form, which must then count as opened.
     _consentOpen = false;
     StartCoroutine(EeaLookupLoop());
     StartCoroutine(DisplayLoop());
-}
-
-void ConsentForm::OnDestroy() {
-    if (instance_.Get() == this) instance_.Reset();
+    if (consentButton) consentButton->onClick.AddListener([this] { ConsentOnClick(); });
+    if (noThanksButton) noThanksButton->onClick.AddListener([this] { NoThanksOnClick(); });
+    if (auto profile = CharacterManager::GameProfile())
+        for (size_t i = 0; i < characterImages.size(); ++i)
+            if (eng::Image* image = characterImages[i].Get())
+                profile->SetConsentPortraits(static_cast<int>(i), image);
 }
 
 // ---------------------------------------------------------------- answers
@@ -81,7 +106,7 @@ void ConsentForm::Answer(bool accepted) {
     auto* ads = PluginInterface::AdsInstance();
     ads->Create();
     ads->Banner().Hide();
-    HideConsentForm();
+    if (MenuManager* router = Router()) router->HideConsentForm();
     PluginInterface::VantrelAdManager::AdLog(std::string("| CONSENT = ") + (accepted ? "True" : "False") +
                                              " | NPA = " + (accepted ? "0" : "1"));
 }
@@ -108,7 +133,7 @@ void ConsentForm::ApplyLookupAnswer(bool inEeaOrUnknown) {
 }
 
 eng::Routine ConsentForm::EeaLookupLoop() {
-    while (!downloadedEEALocation) {
+    while (!downloadedEEALocation && !noLookupAddress_) {
         // One request at a time: a slow endpoint must not pile requests up, each of whose
         // answers would re-create every advert.
         if (VideoRewardManager::IsOnline() && !lookupInFlight_) {
@@ -131,6 +156,11 @@ eng::Routine ConsentForm::LookupRequest() {
         lookupInFlight_ = false;
         std::optional<bool> answer = eng::ads::EeaStatusLookup::Answer(*op);
         if (answer && !downloadedEEALocation) ApplyLookupAnswer(*answer);
+    } else {
+        // Nothing to ask without the endpoint's address; asking again each second would only
+        // fill the log. The player counts as outside the EEA, as before any answer.
+        noLookupAddress_ = true;
+        eng::Log::Warning("GDPR | NO LOOKUP ADDRESS (ADS_CONSENT_URL)");
     }
     // The house-advert feed reports the country; until it is fetched the code is unknown.
     eng::Log::Info("GDPR | Country Code = XX");
@@ -142,7 +172,7 @@ eng::Routine ConsentForm::DisplayLoop() {
             !HasPickedConsent() && PlayerAge() > 12 && !_consentOpen && !isInEEAOrUnknown) {
             _consentOpen = true;
             eng::Log::Info("GDPR | CONSENT UPDATE CALLED");
-            DisplayConsentForm();
+            if (MenuManager* router = Router()) router->DisplayConsentForm();
         }
         auto a = eng::WaitForSeconds(0.5);
         co_await a;

@@ -1,21 +1,25 @@
 #pragma once
-// Consent to personalised adverts: the stored consent and age flags, the lookup of whether the
-// player is in the European Economic Area, and the form's answers.
+// Consent to personalised adverts: the consent form screen, the stored consent and age flags, and
+// the lookup of whether the player is in the European Economic Area.
 //
-// The form's layout (panel, slide, buttons, portraits) comes with the interface layer; this
-// component already owns the two loops that run while the form's scene lives, and the answers
-// its buttons give.
+// The form is shown and hidden by the router outside its stack (MenuManager::DisplayConsentForm,
+// HideConsentForm). While it shows, `Showing` is set and the screens under it ignore their back
+// key; its shade keeps their buttons from being pressed.
 #include <memory>
+#include <vector>
 
-#include "platform/core/component.h"
+#include "menus/IMenu.h"
 
+class UIPopup;
 namespace eng {
+class Button;
+class Image;
 class WebOperation;
-}
+}  // namespace eng
 
 namespace Vantrel::GameEngine {
 
-class ConsentForm : public eng::Component {
+class ConsentForm : public IMenu {
     ENG_CLASS("Vantrel.GameEngine.ConsentForm")
 
     // ---- stored flags (integer preferences)
@@ -33,22 +37,19 @@ class ConsentForm : public eng::Component {
     static inline bool downloadedEEALocation = false;  // the lookup has answered
     static inline bool Showing = false;                // the form is on screen
 
-    // Screen parts of the form; the slide and the banner come with the interface layer.
-    void Show();
-    void Hide();
+    // Set in the scene.
+    eng::Ref<eng::Button> consentButton, noThanksButton;
+    std::vector<eng::Ref<eng::Image>> characterImages;
+
+    // Slides the panel in over whatever shows, and takes the banner away.
+    void Show() override;
+    // Slides the panel out, then switches it off.
+    void Hide() override;
 
     void ConsentOnClick();   // accept
     void NoThanksOnClick();  // decline
     // Opens the form when no choice exists and the player is in the EEA (or its place unknown).
     void ShowConsentForm();
-
-    // The form of this scene; none outside it.
-    static ConsentForm* Instance();
-
-    // The router's asks, until the router carries them: display shows this form unless it is
-    // showing, hide hides it.
-    static void DisplayConsentForm();
-    static void HideConsentForm();
 
     // What one lookup reply changes: the answer, the personalisation flag, the adverts.
     static void ApplyLookupAnswer(bool inEeaOrUnknown);
@@ -59,19 +60,22 @@ class ConsentForm : public eng::Component {
     bool ConsentOpen() const { return _consentOpen; }
 
 protected:
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void Answer(bool accepted);
+    eng::Routine ShowSequence();
+    eng::Routine HideSequence();
     eng::Routine EeaLookupLoop();
     eng::Routine LookupRequest();
     eng::Routine DisplayLoop();
+    float SlideTime() const;
 
+    eng::Ref<UIPopup> _mainPanelAnimation;
     bool _consentOpen = false;
     bool lookupInFlight_ = false;
-    static inline eng::Ref<ConsentForm> instance_;
+    bool noLookupAddress_ = false;
+    eng::Coroutine slideRoutine_;
 };
 
 }  // namespace Vantrel::GameEngine

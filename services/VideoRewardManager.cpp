@@ -1,9 +1,9 @@
 #include "services/VideoRewardManager.h"
 
-#include <cctype>
 #include <string>
 
 #include "economy/VIPPopup.h"
+#include "menus/MessageBox.h"
 #include "platform/device/reachability.h"
 #include "platform/log/log.h"
 #include "platform/text/format.h"
@@ -17,16 +17,13 @@ bool VideoRewardManager::IsOnline() {
     return eng::Reachability::Current() != eng::NetworkReachability::NotReachable;
 }
 
-// The message box is not in the scene yet: its log line stands in for it, so a headless run
-// still shows which dialog the player would see. The box writes its title in upper case.
+// An OK dialog of the message box; when one is already up, only a queued one waits its turn.
 void VideoRewardManager::ShowDialog(std::string_view title, std::string_view message, bool queued) {
     if (!queued && IsShowingDialog()) return;
-    std::string upper(title);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    eng::Log::Info("VTMsgBox: " + upper + " - " + std::string(message));
+    MessageBox::Show(std::string(title), std::string(message), MsgBoxType::OK);
 }
 
-bool VideoRewardManager::IsShowingDialog() { return false; }
+bool VideoRewardManager::IsShowingDialog() { return MessageBox::IsShowingDialog(); }
 
 void VideoRewardManager::WatchVideo(RewardType rewardType, std::function<void()> onComplete,
                                     std::function<void()> onFail) {

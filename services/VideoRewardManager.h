@@ -19,8 +19,8 @@ public:
     static void WatchVideo(RewardType rewardType, std::function<void()> onComplete, std::function<void()> onFail);
     static void ShowInterstitialAd();
 
-    // The game's OK dialog for these offers. `queued`: shown even while another dialog shows
-    // (it waits its turn); otherwise dropped when one is showing.
+    // The message box's OK dialog for these offers. `queued`: shown even while another dialog
+    // shows (it waits its turn); otherwise dropped when one is showing.
     static void ShowDialog(std::string_view title, std::string_view message, bool queued);
     static bool IsShowingDialog();
 };

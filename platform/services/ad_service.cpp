@@ -9,6 +9,7 @@
 #include "platform/device/reachability.h"
 #include "platform/device/screen.h"
 #include "platform/device/settings.h"
+#include "platform/services/standin_overlay.h"
 #include "platform/threads/main_thread.h"
 #include "platform/web/web.h"
 
@@ -152,12 +153,38 @@ void BannerView::ComeBack() {
     if (!destroyed_ && OnAdClosed) OnAdClosed();
 }
 
+namespace {
+// How long a windowed advert runs before it pays or may be closed.
+constexpr float kWindowAdvertSeconds = 5;
+}  // namespace
+
 void InterstitialAd::Show() {
     if (!IsLoaded() || showing_) return;
     showing_ = true;
     loaded_ = false;  // one load, one showing
     InterstitialShowScript script = AdService::NextInterstitialShow();
     auto weak = WeakOf(this);
+    if (standin::Windowed()) {
+        // In a window the advert stays up until the player closes it, once its time is over.
+        AdService::Schedule(1, [weak, script] {
+            auto u = weak.lock();
+            if (!u || u->destroyed_) return;
+            if (u->OnAdOpening) u->OnAdOpening();
+            standin::ShowAdvert("Advert", kWindowAdvertSeconds, false, nullptr, [weak, script](bool) {
+                AdService::Schedule(1, [weak, script] {
+                    auto v = weak.lock();
+                    if (!v || v->destroyed_) return;
+                    v->showing_ = false;
+                    if (script.failWhileOpen) {
+                        if (v->OnAdFailedToLoad) v->OnAdFailedToLoad({"ads.standin", 0, "Internal error.", "null"});
+                    } else if (v->OnAdClosed) {
+                        v->OnAdClosed();
+                    }
+                });
+            });
+        });
+        return;
+    }
     AdService::Schedule(1, [weak] {
         if (auto u = weak.lock(); u && !u->destroyed_ && u->OnAdOpening) u->OnAdOpening();
     });
@@ -215,6 +242,19 @@ void RewardedAd::Show() {
         u->showing_ = false;
         if (u->OnAdClosed) u->OnAdClosed();
     };
+    if (standin::Windowed()) {
+        // In a window the player watches: the reward comes when the countdown is over, and the
+        // video closes when they press its close button (early: no reward).
+        AdService::Schedule(open, [held, reward, closed] {
+            auto u = held;
+            if (!u || u->destroyed_) return;
+            if (u->OnAdOpening) u->OnAdOpening();
+            standin::ShowAdvert(
+                "Rewarded video", kWindowAdvertSeconds, true, [reward] { AdService::Schedule(1, reward); },
+                [closed](bool) { AdService::Schedule(1, closed); });
+        });
+        return;
+    }
     if (script.rewardOffset == RewardedShowScript::kNoReward) {
         AdService::Schedule(close, closed);
         return;

@@ -8,6 +8,8 @@
 
 #include "platform/core/engine.h"
 
+#include "platform/services/standin_overlay.h"
+#include "platform/text/format.h"
 #include "platform/threads/main_thread.h"
 
 namespace eng::iap {
@@ -170,7 +172,7 @@ void StoreController::InitiatePurchase(std::string_view id) {
         return;
     }
     S().inFlight.push_back(product.id);
-    Later([product, script] {
+    auto finish = [product](PurchaseScript script) {
         std::lock_guard<std::recursive_mutex> lock(S().mutex);
         auto it = std::find(S().inFlight.begin(), S().inFlight.end(), product.id);
         if (it != S().inFlight.end()) S().inFlight.erase(it);
@@ -181,7 +183,26 @@ void StoreController::InitiatePurchase(std::string_view id) {
         }
         S().transactions.push_back({{product, "T" + std::to_string(++S().nextTransaction)}, false});
         Deliver(S().transactions.size() - 1);
-    });
+    };
+    if (script.kind == PurchaseScript::Succeed && standin::Windowed()) {
+        // In a window the player confirms the purchase, or cancels it.
+        unsigned gen = S().generation;
+        Later([product, finish, gen] {
+            std::string title = product.localizedTitle.empty() ? product.id : product.localizedTitle;
+            std::string price = product.localizedPriceString.empty() ? "£0.99" : product.localizedPriceString;
+            standin::ShowConfirm("Confirm purchase", Format("Buy {0} for {1}?", title, price),
+                                 [finish, gen](bool bought) {
+                                     Later([finish, gen, bought] {
+                                         if (gen != S().generation) return;  // the store started again
+                                         finish(bought ? PurchaseScript{}
+                                                       : PurchaseScript{PurchaseScript::Fail,
+                                                                        PurchaseFailureReason::UserCancelled});
+                                     });
+                                 });
+        });
+        return;
+    }
+    Later([finish, script] { finish(script); });
 }
 
 void PurchaseService::Initialize(std::vector<std::pair<std::string, ProductType>> products,

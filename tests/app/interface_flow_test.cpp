@@ -58,11 +58,16 @@ ScriptRun RunScript(const testsupport::TempDir& dir, const std::string& script, 
     return out;
 }
 
+// a new player answers the age gate first (under 13: no consent form follows)
 const char* kScriptBefore =
+    "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
+    "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n"
     "@5 savedata coins 120\n"
     "@10 press MenuManager/TopBar/CoinPlus\n"
     "@20 back\n";
 const char* kScript =
+    "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
+    "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n"
     "@5 savedata coins 120\n"
     "@10 press MenuManager/TopBar/CoinPlus\n"
     "@20 back\n"
@@ -87,7 +92,8 @@ TEST(InterfaceFlow, PressesThroughTheTopBarAndMessageBoxes) {
     EXPECT_FALSE((*Find(before.dump, "MenuManager/MessageBox/Dialog/Ok"))["activeInHierarchy"].get<bool>());
 
     // after: answered no, then the external request's dialog answered too; the game goes on
-    ScriptRun after = RunScript(dir, kScript, 140);
+    testsupport::TempDir fresh;  // a new player again, who meets the age gate
+    ScriptRun after = RunScript(fresh, kScript, 140);
     ASSERT_EQ(after.code, 0) << after.output;
     EXPECT_EQ(TextOf(Find(after.dump, "MenuManager/MessageBox/Dialog/Text")), "Hello there");
     EXPECT_FALSE((*Find(after.dump, "MenuManager/MessageBox/Dialog"))["activeInHierarchy"].get<bool>());
@@ -98,9 +104,13 @@ TEST(InterfaceFlow, PressesThroughTheTopBarAndMessageBoxes) {
 TEST(InterfaceFlow, APressThatReachesNothingFailsTheRunNamingTheLine) {
     testsupport::TempDir dir;
     // the title's play button is under the quit question's shade
-    ScriptRun r = RunScript(dir, "@5 back\n@30 press MenuManager/MenuMain/Panel/Play\n", 40);
+    ScriptRun r = RunScript(dir,
+                            "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
+                            "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n"
+                            "@5 back\n@30 press MenuManager/MenuMain/Panel/Play\n",
+                            40);
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.output.find("line 2: press: 'MenuManager/MenuMain/Panel/Play' is covered by the overlay "
+    EXPECT_NE(r.output.find("line 4: press: 'MenuManager/MenuMain/Panel/Play' is covered by the overlay "
                             "'MenuManager/MessageBox/Dialog'"),
               std::string::npos)
         << r.output;

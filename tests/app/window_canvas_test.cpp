@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <stb/stb_image.h>
@@ -22,9 +23,13 @@ TEST(WindowCanvas, DrawsTheTitlesPlayButtonAndItsCaption) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     testsupport::TempDir dir;
     auto shot = dir.Path() / "shot.png";
+    // a new player answers the age gate first (under 13: no consent form follows)
+    auto script = dir.Path() / "script.txt";
+    std::ofstream(script) << "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
+                             "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n";
     std::string cmd = "xvfb-run -a -s '-screen 0 600x1000x24' " + std::string(LR_BIN_DIR) +
                       "/lanerunner --frames 20 --size 540x960 --data " + (dir.Path() / "data").string() +
-                      " --screenshot " + shot.string() + " >/dev/null 2>&1";
+                      " --script " + script.string() + " --screenshot " + shot.string() + " >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
     int w = 0, h = 0, n = 0;

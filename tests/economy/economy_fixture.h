@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Press.h"
 #include "scenes/main_interface.h"
+#include "services/ConsentForm.h"
 #include "services/services_fixture.h"
 
 namespace testsupport {
@@ -32,6 +33,9 @@ protected:
         ServicesTest::TearDown();
     }
     void BuildScene() {
+        // a returning player: age and consent answered, so the title shows at start
+        Adult();
+        Vantrel::GameEngine::ConsentForm::SetHasPickedConsent(true);
         router = scenes::BuildInterface();
         Frames(3);  // the screens start, the store registers the catalogue and answers
     }

@@ -106,6 +106,7 @@ class InterfaceTest : public testsupport::MenusTest {
 protected:
     void SetUp() override {
         MenusTest::SetUp();
+        ConsentForm::SetHasPickedAge(true);  // a returning player: the title shows at start
         router = scenes::BuildInterface();
         box = MessageBox::Instance();
         Frames(1);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "economy/VIPPopup.h"
+#include "menus/MenuMain.h"
+#include "menus/MenuManager.h"
+#include "scenes/main_interface.h"
 #include "services/BannerManager.h"
 #include "services_fixture.h"
 
@@ -59,6 +63,26 @@ TEST_F(BannerTest, AFailedBannerIsAskedForAgainSevenSecondsLaterWithTheSameReque
     EXPECT_FALSE(Manager()->Banner().Loaded());
     Frames(60 * 2);
     EXPECT_TRUE(Manager()->Banner().Loaded());
+}
+
+TEST_F(BannerTest, ScreensPlaceTheBannerThroughTheMenuCanvasManager) {
+    Adult();
+    ConsentForm::SetHasPickedConsent(true);
+    CreateAds();
+    MenuManager* router = scenes::BuildInterface();
+    ASSERT_TRUE(router->bannerManager);
+    EXPECT_EQ(BannerManager::Instance(), router->bannerManager.Get());
+    Frames(1);
+    router->_menuMain->showBanner = true;
+    router->_menuMain->Show();
+    EXPECT_TRUE(BannerManager::Showing());
+    EXPECT_TRUE(Manager()->Banner().View()->IsVisible());
+    EXPECT_FALSE(BannerManager::Banner()->gameObject()->ActiveSelf()) << "placeholders stay off in play";
+
+    VIPPopup::SetAdsRemoved(true);
+    router->_menuMain->Show();
+    EXPECT_FALSE(BannerManager::Showing());
+    EXPECT_FALSE(Manager()->Banner().IsShowing());
 }
 
 }  // namespace

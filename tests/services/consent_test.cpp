@@ -4,6 +4,8 @@
 
 #include "foundation/TempData.h"
 #include "platform/core/engine.h"
+#include "menus/MenuManager.h"
+#include "scenes/main_interface.h"
 #include "services/AgeVerificationMenu.h"
 #include "services_fixture.h"
 
@@ -20,7 +22,8 @@ protected:
         setenv("ADS_CONSENT_URL", "http://127.0.0.1:8770", 1);
         routes = std::make_shared<eng::WebRouteTable>();
         eng::Web::SetRouteTable(routes);
-        gate = eng::CreateGameObject("AgeGate")->AddComponent<AgeVerificationMenu>();
+        router = scenes::BuildInterface();
+        gate = static_cast<AgeVerificationMenu*>(router->_ageVerificationMenu.Get());
     }
     void TearDown() override {
         unsetenv("ADS_CONSENT_URL");
@@ -30,10 +33,12 @@ protected:
         gate->SliderValueChanged(sliderValue);
         gate->Continue();
     }
-    ConsentForm* Form() { return eng::CreateGameObject("ConsentForm")->AddComponent<ConsentForm>(); }
+    // The interface's form; its loops start with the next frame.
+    ConsentForm* Form() { return static_cast<ConsentForm*>(router->_consentForm.Get()); }
     int LookupRequests() const { return static_cast<int>(routes->Requests().size()); }
 
     std::shared_ptr<eng::WebRouteTable> routes;
+    MenuManager* router = nullptr;
     AgeVerificationMenu* gate = nullptr;
 };
 
@@ -134,6 +139,15 @@ TEST_F(ConsentTest, TheLookupAsksOnceAtATimeAndTakesNoErrorForAnAnswer) {
     EXPECT_EQ(calls, 4) << "no request once answered";
 }
 
+TEST_F(ConsentTest, WithoutAnAddressTheLookupIsTriedOnceAndThePlayerCountsAsOutside) {
+    unsetenv("ADS_CONSENT_URL");
+    Frames(60 * 4);
+    EXPECT_EQ(LogCount("GDPR | CONNECTION ESTABLISHED | INIT LOOP"), 1);
+    EXPECT_EQ(LogCount("GDPR | NO LOOKUP ADDRESS"), 1);
+    EXPECT_FALSE(ConsentForm::downloadedEEALocation);
+    EXPECT_FALSE(ConsentForm::isInEEAOrUnknown);
+}
+
 TEST_F(ConsentTest, TheDisplayLoopOpensTheFormOnceForAReturningPlayerWithoutAChoice) {
     routes->On(eng::HttpMethod::Get, kLookup,
                [](const eng::HttpRequest&) { return eng::HttpReply::Hang(); });
@@ -143,7 +157,7 @@ TEST_F(ConsentTest, TheDisplayLoopOpensTheFormOnceForAReturningPlayerWithoutACho
     Frames(60);
     EXPECT_TRUE(ConsentForm::Showing);
     EXPECT_TRUE(form->ConsentOpen());
-    ConsentForm::HideConsentForm();
+    router->HideConsentForm();
     Frames(120);
     EXPECT_FALSE(ConsentForm::Showing) << "once per scene";
     EXPECT_EQ(LogCount("GDPR | CONSENT UPDATE CALLED"), 1);

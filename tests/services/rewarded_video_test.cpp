@@ -3,6 +3,10 @@
 #include <climits>
 
 #include "economy/VIPPopup.h"
+#include "menus/MessageBox.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Press.h"
+#include "scenes/main_interface.h"
 #include "services/VideoRewardManager.h"
 #include "services_fixture.h"
 
@@ -15,6 +19,13 @@ namespace {
 
 class RewardedVideoTest : public testsupport::ServicesTest {
 protected:
+    // The dialogs go through the message box of the laid-out interface (a returning player's,
+    // so the title shows and no age gate covers it).
+    void SetUp() override {
+        ServicesTest::SetUp();
+        Adult();
+        scenes::BuildInterface();
+    }
     int completed = 0, failed = 0, closings = 0;
 
     void Hooks() { Manager()->Rewarded().RewardedAdClosing.Add([this] { ++closings; }); }
@@ -74,19 +85,48 @@ TEST_F(RewardedVideoTest, EveryWayAVideoCanEndSettlesOnceAndAsTheRewardWindowSay
     }
 }
 
-TEST_F(RewardedVideoTest, OfflineOrWithoutAVideoThePlayerIsToldAndNothingRuns) {
+TEST_F(RewardedVideoTest, OfflineOrWithoutAVideoThePlayerIsToldOnceAndNothingRuns) {
     Adult();
     AdService::SetAlwaysFail(UnitKind::Rewarded, true);
     CreateAds();
     Watch();
+    Frames(2);
     EXPECT_TRUE(LogContains("VTMsgBox: VIDEO ADVERT - No Video Available"));
+    EXPECT_TRUE(MessageBox::IsShowingDialog());
+    EXPECT_EQ(eng::FindByPath("MenuManager/MessageBox/Dialog/Text")->GetComponent<eng::Label>()->text,
+              "No Video Available");
 
+    // not stacked on the dialog that shows
     eng::Reachability::Set(eng::NetworkReachability::NotReachable);
     Watch();
-    EXPECT_TRUE(LogContains("VTMsgBox: VIDEO ADVERT - No Internet Connection"));
     Frames(30);
+    EXPECT_FALSE(LogContains("No Internet Connection"));
+    EXPECT_EQ(MessageBox::Instance()->QueuedCount(), 0u);
+
+    ASSERT_EQ(eng::PressPath("MenuManager/MessageBox/Dialog/Ok"), "");
+    Frames(30);
+    EXPECT_FALSE(MessageBox::IsShowingDialog());
+    Watch();
+    Frames(2);
+    EXPECT_TRUE(LogContains("VTMsgBox: VIDEO ADVERT - No Internet Connection"));
     EXPECT_EQ(completed + failed, 0);
     EXPECT_EQ(AdService::RewardedShows(), 0);
+}
+
+TEST_F(RewardedVideoTest, TheFailedVideoDialogWaitsBehindOneThatShows) {
+    Adult();
+    CreateAds();
+    AdService::ScriptRewardedShow(Reward(RewardedShowScript::kNoReward));
+    MessageBox::Show("Notice", "Something else", MsgBoxType::OK);
+    Frames(2);
+    Watch();
+    Frames(40);
+    EXPECT_EQ(failed, 1) << "the caller hears at once";
+    EXPECT_FALSE(LogContains("VTMsgBox: AD FAILED")) << "the first dialog still shows";
+    EXPECT_EQ(MessageBox::Instance()->QueuedCount(), 1u);
+    ASSERT_EQ(eng::PressPath("MenuManager/MessageBox/Dialog/Ok"), "");
+    Frames(30);
+    EXPECT_TRUE(LogContains("VTMsgBox: AD FAILED - The full advertisement must watched to get your reward."));
 }
 
 TEST_F(RewardedVideoTest, AFailingLoadBacksOffInsteadOfAskingAtOnce) {

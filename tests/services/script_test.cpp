@@ -53,11 +53,40 @@ TEST(ServicesScriptTest, AVideoClosedEarlyAndOneOfflineShowTheirDialogs) {
                          "@200 ads video noreward\n"
                          "@201 ads watch Gems\n"
                          "@300 online no\n"
-                         "@301 ads watch Gems\n");
+                         "# not stacked on the failure's dialog, which is still up\n"
+                         "@301 ads watch Gems\n"
+                         "@310 press MenuManager/MessageBox/Dialog/Ok\n"
+                         "@350 ads watch Gems\n");
     EXPECT_TRUE(Has(log, "VTMsgBox: AD FAILED - The full advertisement must watched to get your reward."));
     EXPECT_TRUE(Has(log, "Ads: no reward for Gems"));
     EXPECT_TRUE(Has(log, "VTMsgBox: VIDEO ADVERT - No Internet Connection"));
+    int dialogs = 0;
+    for (auto& l : log) dialogs += l.find("VTMsgBox: ") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(dialogs, 2);
     EXPECT_FALSE(Has(log, "Ads: reward earned"));
+}
+
+TEST(ServicesScriptTest, ANewPlayerAnswersTheAgeGateAndTheConsentForm) {
+    testsupport::TempDir dir;
+    auto file = dir.Path() / "script.txt";
+    std::ofstream(file) << "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 20\n"
+                           "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n"
+                           "@60 press MenuManager/ConsentForm/Panel/NoThanks\n";
+    auto dump = dir.Path() / "dump.json";
+    auto r = testsupport::RunGame("--headless --frames 120 --data " + (dir.Path() / "data").string() +
+                                  " --script " + file.string() + " --dump " + dump.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(dump);
+    auto json = nlohmann::json::parse(in);
+    auto pref = [&json](const char* key) { return json["prefs"][key].dump(); };
+    EXPECT_EQ(pref("PlayerAge"), "20");
+    EXPECT_EQ(pref("AgeSet"), "1");
+    EXPECT_EQ(pref("hasPickedConsent"), "1");
+    EXPECT_EQ(pref("personalisedAdsAllowed"), "0");
+    std::string log = json["log"].dump();
+    EXPECT_NE(log.find("GDPR | VPN OR OUTSIDE EU | OVER 12"), std::string::npos);
+    EXPECT_NE(log.find("GDPR | CONSENT UPDATE CALLED"), std::string::npos);
+    EXPECT_NE(log.find("GDPR | REJECTED"), std::string::npos);
 }
 
 TEST(ServicesScriptTest, APurchaseByScriptGrantsOnce) {
