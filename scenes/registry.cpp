@@ -5,12 +5,14 @@
 #include "platform/scenes/scene.h"
 #include "run/RunComponents.h"
 #include "platform/ui/ui_commands.h"
+#include "scenes/loading_scene.h"
 #include "scenes/main_scene.h"
 #include "services/ServicesCommands.h"
 
 namespace scenes {
 
 void RegisterAll(eng::SceneManager& manager) {
+    manager.RegisterScene(kLoadingScene, BuildLoadingScene);
     manager.RegisterScene(kMainScene, BuildMainScene);
     Vantrel::GameEngine::RegisterFoundationCommands();
     eng::gui::RegisterGuiCommands();
@@ -20,6 +22,6 @@ void RegisterAll(eng::SceneManager& manager) {
     eng::RegisterUiCommands();
 }
 
-std::string FirstScene() { return kMainScene; }
+std::string FirstScene() { return kLoadingScene; }
 
 }  // namespace scenes
