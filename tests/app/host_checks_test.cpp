@@ -40,7 +40,7 @@ TEST(HostChecks, RefusesOptionsItCannotHonourAndOutOfRangeInput) {
         {"--screenshot x.png", nullptr, "--screenshot needs --frames"},
         {"--headless --frames 3 --screenshot x.png", nullptr, "--screenshot needs the window"},
         {"--headless --resources /no/such/folder", nullptr, "no folder '/no/such/folder'"},
-        {"--headless --start-scene editor", nullptr, "the scenes are: main"},
+        {"--headless --start-scene editor", nullptr, "the scenes are: loading, main"},
         {"--headless --frames 5", "@6 quit\n", "comes after the last frame"},
         {"--headless --seconds 1", "1.5s quit\n", "comes after the last frame"},
         {"--headless --frames 5", "\"\" x\n", "line 1"},

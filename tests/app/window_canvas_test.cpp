@@ -23,7 +23,7 @@ TEST(WindowCanvas, DrawsTheTitlesPlayButtonAndItsCaption) {
     testsupport::TempDir dir;
     auto shot = dir.Path() / "shot.png";
     std::string cmd = "xvfb-run -a -s '-screen 0 600x1000x24' " + std::string(LR_BIN_DIR) +
-                      "/lanerunner --frames 20 --size 540x960 --data " + (dir.Path() / "data").string() +
+                      "/lanerunner --start-scene main --frames 20 --size 540x960 --data " + (dir.Path() / "data").string() +
                       " --screenshot " + shot.string() + " >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
