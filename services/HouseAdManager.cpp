@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/data/xml_read.h"
 #include "platform/device/device_info.h"
+#include "platform/device/settings.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/image_codec.h"
@@ -92,7 +93,12 @@ HouseAdPtr HouseAdSlot::GetNextAdvert(AdvertType kind) {
 
 // ---------------------------------------------------------------- manager
 
-std::string Manager::HouseAdUrls::GetUrlForCurrentPlatform() { return PluginInterface::GetKey("HouseAds/AndroidLink"); }
+std::string Manager::HouseAdUrls::GetUrlForCurrentPlatform() {
+    // a machine's own feed server (a test's, a staging one) goes in the setting; the build's
+    // address is the "Keys" value
+    if (auto setting = eng::Settings::Get("HOUSEADS_URL")) return *setting;
+    return PluginInterface::GetKey("HouseAds/AndroidLink");
+}
 
 bool Manager::VTCheckInstalledPackages::CheckInstalledPackage(std::string_view packageId) {
     return !packageId.empty() && eng::DeviceInfo::IsPackageInstalled(packageId);
