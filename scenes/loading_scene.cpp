@@ -2,6 +2,7 @@
 
 #include "foundation/CharacterManager.h"
 #include "foundation/CrashReporter.h"
+#include "foundation/GameProfile.h"
 #include "foundation/LoadGame.h"
 #include "platform/core/engine.h"
 #include "platform/scenes/scene.h"
@@ -16,7 +17,8 @@ namespace scenes {
 
 void BuildLoadingScene(eng::Scene& scene) {
     (void)scene;
-    eng::CreateGameObject("CharacterManager")->AddComponent<CharacterManager>();
+    auto* characters = eng::CreateGameObject("CharacterManager")->AddComponent<CharacterManager>();
+    characters->gameProfile = GameProfile::LoadEdition();
     eng::CreateGameObject("CrashReporter")->AddComponent<CrashReporter>();
 
     eng::GameObject* root = eng::CreateGameObject("LoadingScreen");
