@@ -13,6 +13,7 @@
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scenes/scene.h"
+#include "platform/services/local_notifications.h"
 #include "platform/services/remote_config.h"
 #include "platform/time/clock.h"
 #include "scenes/registry.h"
@@ -65,6 +66,8 @@ bool Boot(const HostOptions& o, bool headless, std::string& error) {
         return false;
     }
     if (o.seed) eng::Random::InitState(*o.seed);
+    // before the first scene, as the device hands the tap to the application at launch
+    if (o.openedFromNotification) eng::notify::LocalNotificationService::OpenFrom(*o.openedFromNotification);
     eng::HostScript::SetScreenSize(static_cast<float>(o.width), static_cast<float>(o.height));
     eng::Screen::SetSize(o.width, o.height);
     // a hand-edited tuning file that does not parse would otherwise only show as defaults

@@ -40,6 +40,7 @@ std::string UsageText() {
            "  --size WxH            window size; default 540x960\n"
            "  --screenshot FILE     window: save the last frame as a PNG before exiting (needs --frames)\n"
            "  --seed N              seed every random source: one seed and one script replay one run\n"
+           "  --opened-from-notification ID  start as a tap on the pending reminder ID would\n"
            "  --check-levels DIR    check the level files in DIR and exit\n"
            "  --help                show this text\n";
 }
@@ -118,6 +119,14 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
                 return false;
             }
             o.seed = static_cast<uint32_t>(n);
+        } else if (a == "--opened-from-notification") {
+            if (!value(v)) return false;
+            int n;
+            if (!eng::TryParseInt(v, n)) {
+                error = "--opened-from-notification needs a reminder's id, not '" + v + "'";
+                return false;
+            }
+            o.openedFromNotification = n;
         } else if (a == "--size") {
             if (!value(v)) return false;
             auto x = v.find('x');

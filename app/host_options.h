@@ -24,6 +24,7 @@ struct HostOptions {
     std::string checkLevels;     // folder of level files to check, then exit
     std::string screenshot;      // windowed: save the last frame as PNG (needs --frames)
     std::optional<uint32_t> seed;  // every random source; none: from the system
+    std::optional<int> openedFromNotification;  // start as a tap on this pending reminder would
 };
 
 // Parses argv; on a bad option returns false with a message naming it.

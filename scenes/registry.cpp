@@ -8,12 +8,14 @@
 #include "progression/ProgressionCommands.h"
 #include "run/RunComponents.h"
 #include "scenes/editor_scene.h"
+#include "scenes/loading_scene.h"
 #include "scenes/main_scene.h"
 #include "services/ServicesCommands.h"
 
 namespace scenes {
 
 void RegisterAll(eng::SceneManager& manager) {
+    manager.RegisterScene(kLoadingScene, BuildLoadingScene);
     manager.RegisterScene(kMainScene, BuildMainScene);
     manager.RegisterScene(kEditorScene, BuildEditorScene);
     RegisterCommands();
@@ -30,6 +32,6 @@ void RegisterCommands() {
     eng::RegisterUiCommands();
 }
 
-std::string FirstScene() { return kMainScene; }
+std::string FirstScene() { return kLoadingScene; }
 
 }  // namespace scenes

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
+#include "services/HouseAdManager.h"
 #include "services/IAPPurchaser.h"
 #include "services/VantrelAdManager.h"
 
@@ -10,6 +11,7 @@ namespace Vantrel::GameEngine {
 
 eng::Ref<PluginInterface::VantrelAdManager> PluginInterface::adInstance;
 eng::Ref<PluginInterface::IAPPurchaser> PluginInterface::purchaserInstance;
+eng::Ref<PluginInterface::HouseAdManager> PluginInterface::houseAdInstance;
 
 void PluginInterface::LoadKeys() {
     auto text = eng::Resources::LoadText("Keys");
@@ -54,6 +56,13 @@ PluginInterface::VantrelAdManager* PluginInterface::AdsInstance() {
     if (auto* live = adInstance.Get()) return live;
     auto* made = MakePersistent<VantrelAdManager>("AdManager");
     adInstance = made;
+    return made;
+}
+
+PluginInterface::HouseAdManager* PluginInterface::HouseAdInstance() {
+    if (auto* live = houseAdInstance.Get()) return live;
+    auto* made = MakePersistent<HouseAdManager>("HouseAdManager");
+    houseAdInstance = made;
     return made;
 }
 

@@ -19,6 +19,7 @@ class PluginInterface {
 public:
     class VantrelAdManager;
     class IAPPurchaser;
+    class HouseAdManager;
 
     // One store product, as the store screen's catalogue builds it.
     struct MWIAP {
@@ -38,6 +39,8 @@ public:
 
     // The ad wrapper on the object "AdManager"; made again when that object has gone.
     static VantrelAdManager* AdsInstance();
+    // The house-advert manager on the object "HouseAdManager"; made again when that object has gone.
+    static HouseAdManager* HouseAdInstance();
     // The purchaser on the object "IAPManager"; made again when that object has gone.
     static IAPPurchaser* PurchaserInstance();
 
@@ -52,6 +55,7 @@ private:
     static inline std::optional<nlohmann::json> mKeys;
     static eng::Ref<VantrelAdManager> adInstance;
     static eng::Ref<IAPPurchaser> purchaserInstance;
+    static eng::Ref<HouseAdManager> houseAdInstance;
 };
 
 }  // namespace Vantrel::GameEngine

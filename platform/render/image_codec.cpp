@@ -24,6 +24,13 @@ std::shared_ptr<Texture2D> DecodeImage(std::span<const uint8_t> bytes, std::stri
     return tex;
 }
 
+std::optional<std::pair<int, int>> ImageSize(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return std::nullopt;
+    return std::make_pair(w, h);
+}
+
 std::string EncodeToPNG(const Texture2D& picture) {
     int w = picture.Width(), h = picture.Height();
     if (w <= 0 || h <= 0) return {};

@@ -24,7 +24,7 @@ Json PlayDay(const fs::path& dir, const std::string& date, bool collect = true) 
         for (int i = 0; i < 9; ++i) s << "@" << 20 + 2 * i << " daily letter\n@" << 21 + 2 * i << " daily pickup\n";
     s << "@60 shopping add 2\n@61 daily panel show\n";
     std::ofstream(dir / "s.txt") << s.str();
-    auto r = testsupport::RunGame("--headless --seed 7 --frames 70 --data " + (dir / "data").string() + " --script " +
+    auto r = testsupport::RunGame("--headless --start-scene main --seed 7 --frames 70 --data " + (dir / "data").string() + " --script " +
                                   (dir / "s.txt").string() + " --dump " + (dir / "d.json").string());
     EXPECT_EQ(r.code, 0) << r.output;
     std::ifstream in(dir / "d.json");

@@ -50,7 +50,7 @@ ScriptRun RunScript(const testsupport::TempDir& dir, const std::string& script, 
     auto file = dir.Path() / "script.txt";
     std::ofstream(file, std::ios::binary) << script;
     auto dumpFile = dir.Path() / ("dump" + std::to_string(frames) + ".json");
-    auto r = RunGame("--headless --frames " + std::to_string(frames) + " --data " + (dir.Path() / "data").string() +
+    auto r = RunGame("--headless --start-scene main --frames " + std::to_string(frames) + " --data " + (dir.Path() / "data").string() +
                      " --script " + file.string() + " --dump " + dumpFile.string());
     ScriptRun out{r.code, r.output, {}};
     std::ifstream in(dumpFile);

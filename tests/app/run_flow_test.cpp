@@ -33,7 +33,7 @@ std::string ReadFile(const fs::path& p) {
 std::string Play(const fs::path& dir, const std::string& name, const std::string& script, const std::string& args) {
     WriteFile(dir / (name + ".txt"), script);
     const fs::path dump = dir / (name + ".json");
-    RunResult r = RunGame("--headless --data " + (dir / (name + "-data")).string() + " --script " +
+    RunResult r = RunGame("--headless --start-scene main --data " + (dir / (name + "-data")).string() + " --script " +
                           (dir / (name + ".txt")).string() + " --dump " + dump.string() + " " + args);
     EXPECT_EQ(r.code, 0) << r.output;
     return ReadFile(dump);
@@ -96,7 +96,7 @@ TEST(RunFlow, RejectedLevelFileLeavesNoLevelDataAndNoTrack) {
 TEST(RunFlow, RunCommandChecksItsArgument) {
     testsupport::TempDir dir;
     WriteFile(dir.Path() / "s.txt", "@2 run faster\n");
-    RunResult r = RunGame("--headless --frames 3 --script " + (dir.Path() / "s.txt").string());
+    RunResult r = RunGame("--headless --start-scene main --frames 3 --script " + (dir.Path() / "s.txt").string());
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find("run takes start|end"), std::string::npos) << r.output;
 }

@@ -20,7 +20,7 @@ TEST(StoreFlow, APopupGemPackIsBoughtOnceAndClosesToTheShop) {
                                            "@90 press MenuManager/PurchasesPopup/Panel/Window/Back\n"
                                            "@130 press MenuManager/MenuShop/Panel/Window/Shield/Buy\n"
                                            "@170 shop state\n";
-    auto r = testsupport::RunGame("--headless --data " + (dir.Path() / "d").string() + " --script " +
+    auto r = testsupport::RunGame("--headless --start-scene main --data " + (dir.Path() / "d").string() + " --script " +
                                   (dir.Path() / "s.txt").string() + " --frames 180");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("IAP: Purchasing product asychronously: 'trotwhistlegems1'"), std::string::npos);

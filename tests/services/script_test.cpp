@@ -17,7 +17,7 @@ std::vector<std::string> RunScript(const testsupport::TempDir& dir, const std::s
     auto file = dir.Path() / "script.txt";
     std::ofstream(file) << script;
     auto dump = dir.Path() / "dump.json";
-    auto r = testsupport::RunGame("--headless --frames 400 --data " + (dir.Path() / "data").string() + " --script " +
+    auto r = testsupport::RunGame("--headless --start-scene main --frames 400 --data " + (dir.Path() / "data").string() + " --script " +
                                   file.string() + " --dump " + dump.string());
     EXPECT_EQ(r.code, 0) << r.output;
     std::ifstream in(dump);
@@ -73,7 +73,7 @@ TEST(ServicesScriptTest, ANewPlayerAnswersTheAgeGateAndTheConsentForm) {
                            "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n"
                            "@60 press MenuManager/ConsentForm/Panel/NoThanks\n";
     auto dump = dir.Path() / "dump.json";
-    auto r = testsupport::RunGame("--headless --frames 120 --data " + (dir.Path() / "data").string() +
+    auto r = testsupport::RunGame("--headless --start-scene main --frames 120 --data " + (dir.Path() / "data").string() +
                                   " --script " + file.string() + " --dump " + dump.string());
     ASSERT_EQ(r.code, 0) << r.output;
     std::ifstream in(dump);
