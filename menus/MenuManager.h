@@ -19,6 +19,7 @@ class IMenu;
 class MenuTopBar;
 class MenuMain;
 class MessageBox;
+class HUDMenu;
 
 class MenuManager : public eng::Component {
     ENG_CLASS("Vantrel.GameEngine.MenuManager")
@@ -28,6 +29,7 @@ class MenuManager : public eng::Component {
     // The screens the router collected when it was created (static accessors of the fields).
     static inline eng::Ref<GameEngine::MenuTopBar> MenuTopBar;
     static inline eng::Ref<GameEngine::MenuMain> MenuMain;
+    static inline eng::Ref<GameEngine::HUDMenu> HUDMenu;
 
     // Called once a frame after the back key has reached the top screen; it outlives the scene.
     // Members join and leave while it runs: a run calls those that were members when it began.

@@ -85,19 +85,6 @@ MenuTopBar* BuildTopBar(eng::Transform* router) {
     return bar;
 }
 
-MenuMain* BuildMainMenu(eng::Transform* router) {
-    eng::GameObject* go = UiObject("MenuMain", router, {0, 0}, {1080, 1920});
-    auto* menu = go->AddComponent<MenuMain>();
-    menu->showTopBar = true;
-    menu->showPlusButtons = true;
-    eng::GameObject* panel = UiObject("Panel", &go->transform(), {0, 0}, {1080, 1920});
-    panel->SetActive(false);
-    menu->panel = panel;
-    UiLabel("Title", &panel->transform(), {0, 500}, {1000, 200}, "LANE RUNNER", 120, kGold);
-    UiButton("Play", &panel->transform(), {0, -600}, {600, 200}, "PLAY", kGreen);
-    return menu;
-}
-
 MessageBox* BuildMessageBox(eng::Transform* router) {
     eng::GameObject* go = UiObject("MessageBox", router, {0, 0}, {1080, 1920});
     auto* box = go->AddComponent<MessageBox>();
@@ -129,6 +116,8 @@ MenuManager* BuildInterface() {
     canvas->referenceSize = {1080, 1920};
     eng::Transform* t = &root->transform();
     BuildMainMenu(t);
+    BuildHUDMenu(t);
+    BuildTutorialPopup(t);
     BuildTopBar(t);
     BuildMessageBox(t);  // last: drawn over every screen
     auto* router = root->AddComponent<MenuManager>();

@@ -5,6 +5,7 @@
 #include "platform/scenes/scene.h"
 #include "run/RunComponents.h"
 #include "platform/ui/ui_commands.h"
+#include "progression/MissionCommands.h"
 #include "scenes/main_scene.h"
 #include "services/ServicesCommands.h"
 
@@ -17,6 +18,7 @@ void RegisterAll(eng::SceneManager& manager) {
     // the advert and purchase stand-ins are scripted like the device
     Vantrel::GameEngine::RegisterServicesCommands();
     Vantrel::GameEngine::RegisterRunCommands();
+    Vantrel::GameEngine::RegisterMissionCommands();
     eng::RegisterUiCommands();
 }
 
