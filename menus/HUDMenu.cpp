@@ -36,6 +36,25 @@ void SetActive(const eng::Ref<eng::GameObject>& go, bool active) {
     if (eng::GameObject* g = go.Get(); g && g->ActiveSelf() != active) g->SetActive(active);
 }
 
+// A slide whose object is switched off with the covered panel cannot run: it snaps to the
+// asked state instead, so that it is where it should be when the panel is shown again.
+void SlideIn(UIPopup* s) {
+    if (!s) return;
+    if (s->gameObject()->transform().Parent() && !s->gameObject()->transform().Parent()->gameObject()->ActiveInHierarchy()) {
+        if (!s->IsShowing()) s->ResetToShow();
+        return;
+    }
+    s->Show();
+}
+void SlideOut(UIPopup* s) {
+    if (!s) return;
+    if (s->gameObject()->transform().Parent() && !s->gameObject()->transform().Parent()->gameObject()->ActiveInHierarchy()) {
+        if (s->IsShowing()) s->ResetToHide();
+        return;
+    }
+    s->Hide();
+}
+
 void Particles(std::string_view name) { ParticleSystemManager::Instance()->PlayOnce(name); }
 
 bool RunnerDead() {
@@ -174,7 +193,7 @@ eng::Routine HUDMenu::HideRoutine() {
     AudioManager::PlaySound("Menu Back");
     for (auto* slide : {topRightAnimation.Get(), pauseButtonAnimation.Get(), coinBoostAnimation.Get(),
                         boostBarAnimation.Get(), powerUpsAnimation.Get(), boostButtonAnimation.Get()})
-        if (slide) slide->Hide();
+        SlideOut(slide);
     const double wait = topRightAnimation ? topRightAnimation->speed : 0;
     co_await eng::WaitForSeconds(wait);
     AnalyticsLogger::LogEvent("InGameButtons", "ButtonClicked", "Pause");
@@ -423,8 +442,8 @@ eng::Routine HUDMenu::BoostRequest() {
 eng::Routine HUDMenu::BoostRemovalWatch() {
     co_await eng::WaitForSeconds(0.5);
     while (TempData::SuperBoostTime > 2.5f) co_await eng::NextFrame();
-    if (auto* bar = boostBarAnimation.Get()) bar->Hide();
-    if (auto* b = boostButtonAnimation.Get()) b->Hide();
+    SlideOut(boostBarAnimation.Get());
+    SlideOut(boostButtonAnimation.Get());
 }
 
 // ------------------------------------------------------------------ notifications
@@ -471,11 +490,11 @@ eng::Routine HUDMenu::NotificationRoutine() {
         UIPopup* drop = notificationObject.Get();
         if (drop) drop->speed = notificationPopUpSpeed;
         if (drop && !drop->IsShowing()) {
-            drop->Show();
+            SlideIn(drop);
             co_await eng::WaitForSeconds(2.0);
             co_await eng::WaitForSeconds(1.0);
         }
-        if (drop && drop->IsShowing()) drop->Hide();
+        if (drop && drop->IsShowing()) SlideOut(drop);
         co_await eng::WaitForSeconds(0.25);
     }
 }
@@ -502,11 +521,11 @@ eng::Routine HUDMenu::ShoppingDropDown() {
     UIPopup* s = shoppingNotification.Get();
     if (s) {
         s->speed = notificationPopUpSpeed;
-        s->Popup();
+        SlideIn(s);
     }
     co_await eng::WaitForSeconds(2.0);
     co_await eng::WaitForSeconds(1.0);
-    if (s) s->Popup();
+    SlideOut(s);
     co_await eng::WaitForSeconds(0.25);
     shoppingDropDown = false;
 }

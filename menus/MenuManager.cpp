@@ -38,7 +38,8 @@ void MenuManager::OnDestroy() {
 void MenuManager::Start() {
     TempData::ResetData();
     // no age gate in the game yet: every player counts as having answered it
-    DisplayMainMenu();
+    // (a run asked for before the first frame, by a script, has already pushed the HUD)
+    if (_menuStack.empty()) DisplayMainMenu();
 }
 
 void MenuManager::Update() {
