@@ -246,8 +246,11 @@ void HUDMenu::UpdatePowerUps() {
                                SaveData::LengthFor(SaveData::ScoreMultiplierLengths, SaveData::DoubleScore()));
     _powerEntries = {PowerEntry{PowerBar::PowerType::Magnet, magnetF}, PowerEntry{PowerBar::PowerType::DoubleJump, jumpF},
                      PowerEntry{PowerBar::PowerType::Shield, shieldF}, PowerEntry{PowerBar::PowerType::X2, x2F}};
-    std::stable_sort(_powerEntries.begin(), _powerEntries.end(),
-                     [](const PowerEntry& a, const PowerEntry& b) { return a.value < b.value; });
+    // a stable insertion sort: equal fractions keep the listed order, and unlike std::stable_sort
+    // it needs no buffer from the heap in a playing frame
+    for (size_t i = 1; i < _powerEntries.size(); ++i)
+        for (size_t j = i; j > 0 && _powerEntries[j].value < _powerEntries[j - 1].value; --j)
+            std::swap(_powerEntries[j], _powerEntries[j - 1]);
     int running = 0;
     for (const auto& e : _powerEntries) running += e.value > 0 ? 1 : 0;
     if (running >= 2) Mission::AddProgressToMissions(MissionType::MultPowerUps, 1);
