@@ -94,7 +94,7 @@ int SaveData::Shield() { return eng::Prefs::GetInt("Helmet", 0); }
 void SaveData::SetShield(int value) {
     eng::Prefs::SetInt("Helmet", value);
     if (HaveRouter())
-        if (auto* menu = MenuManager::MenuMain.Get()) menu->shieldText = Decimal(value);
+        if (auto* menu = MenuManager::MenuMain.Get()) menu->SetShieldText(value);
 }
 
 int SaveData::SuperBoost() { return eng::Prefs::GetInt("SuperBoost", 0); }

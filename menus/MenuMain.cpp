@@ -1,17 +1,328 @@
 #include "menus/MenuMain.h"
 
+#include "foundation/AnalyticsLogger.h"
+#include "foundation/AudioManager.h"
+#include "foundation/Character.h"
+#include "foundation/CharacterManager.h"
+#include "foundation/GameProfile.h"
+#include "foundation/RemoteConfiguration.h"
 #include "foundation/SaveData.h"
+#include "foundation/TempData.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuTopBar.h"
 #include "menus/MessageBox.h"
+#include "menus/UIPopup.h"
 #include "platform/core/engine.h"
+#include "platform/device/os_bridge.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "run/TutorialManager.h"
+#include "services/BannerManager.h"
 #include "services/ConsentForm.h"
+#include "services/VideoRewardManager.h"
 
 namespace Vantrel::GameEngine {
 
+namespace {
+MenuManager* Router() { return MenuManager::instance.Get(); }
+}  // namespace
+
 void MenuMain::Start() {
-    // the top bar's coin text is written by the coin setter; the title fills it at start-up
-    if (auto* bar = MenuManager::MenuTopBar.Get()) bar->UpdateCoins();
+    if (auto* bar = MenuManager::MenuTopBar.Get()) {
+        bar->UpdateCoins();
+        bar->ShowGems();
+    }
+    // the cross-promotion screen is looked up here once it is in the scene
+    auto bind = [this](const eng::Ref<eng::Button>& b, void (MenuMain::*handler)()) {
+        if (auto* button = b.Get()) button->onClick.AddListener([this, handler] { (this->*handler)(); });
+    };
+    bind(tapToPlayButton, &MenuMain::TapToPlayOnClick);
+    bind(moreGamesButton, &MenuMain::MoreGamesClick);
+    bind(settingsButton, &MenuMain::SettingsButtonOnClick);
+    bind(missionsButton, &MenuMain::MissionsButtonOnClick);
+    bind(characterAdvertisementButton, &MenuMain::CharacterAdOnClick);
+    bind(vipButton, &MenuMain::VIPOnClick);
+    bind(spinMenuButton, &MenuMain::SpinningWheelOnClick);
+    bind(challengesButton, &MenuMain::ChallengesButtonOnClick);
+    bind(weeklyChallengeButton, &MenuMain::WeeklyChallengesButtonOnClick);
+    bind(characterSelectionButton, &MenuMain::CharactersButtonOnClick);
+    bind(shopButton, &MenuMain::ShopButtonOnClick);
+    bind(shieldButton, &MenuMain::ShieldClick);
+    bind(closeShieldButton, &MenuMain::CloseShieldClick);
+    bind(freeShieldButton, &MenuMain::AdvertShieldClick);
+    bind(buyShieldButton, &MenuMain::BuyShieldClick);
+    SetShieldText(SaveData::Shield());
+}
+
+void MenuMain::SetShieldText(int shields) {
+    shieldText = std::to_string(shields);
+    if (auto* l = shieldLabel.Get()) l->text = shieldText;
+}
+
+void MenuMain::Show() {
+    const int timesPlayed = eng::Prefs::GetInt("TimesPlayed", 0);
+    if (!hasShownPopup && (timesPlayed == 2 || timesPlayed == 4 || timesPlayed == 6)) {
+        hasShownPopup = true;
+        // the character-by-videos offer opens here once it is in the scene (CharacterAdvertisement::Show)
+    }
+    AnalyticsLogger::LogEvent("MainMenu");
+    if (!createdCharacter) {
+        CreateCharacterModels();
+        createdCharacter = true;
+    }
+    StartCameraTransition();
+    SetMenuLayout();
+    // the weekly challenge prepares its rewards and lights its claim dot here once it is in the
+    // scene (WeeklyChallengeMenu::InitialiseWeeklyRewards, CanClaim)
+    if (auto* dot = weeklyChallengeNotification.Get()) dot->SetActive(false);
+    IMenu::Show();
+    StartCoroutine(AnimatedShow([this] { StartCoroutine(UpdateWeeklyChallengeTimer()); }));
+    BannerManager::HideAllBanners();
+}
+
+void MenuMain::StartCameraTransition() {
+    // the main-menu camera pose is applied here, a frame late, once the run's camera rig has it
+    // (GameManager::ApplyInstantCameraTransform with ZKR2_MAINMENU)
+}
+
+void MenuMain::Hide() {
+    DestroyCharacterModels();
+    IMenu::Hide();
+    StopAllCoroutines();
+    _animating = false;
+}
+
+void MenuMain::SetVisible(const eng::Ref<eng::Button>& button, bool visible) {
+    if (eng::Button* b = button.Get(); b && b->gameObject()->ActiveSelf() != visible) b->gameObject()->SetActive(visible);
+}
+
+void MenuMain::SetMenuLayout() {
+    const bool complete = TutorialManager::CompletedTutorial();
+    SetCharacterImages();
+    SetCharacterAd();
+    SetVisible(settingsButton, complete || !settings);
+    SetVisible(moreGamesButton, complete || !moreGames);
+    SetVisible(missionsButton, complete || !missions);
+    SetVisible(shieldButton, complete || !shield);
+    SetVisible(spinMenuButton, complete || !spinningWheel);
+    SetVisible(characterSelectionButton, complete || !characterSelection);
+    SetVisible(shopButton, complete || !shop);
+    if (characterAdvertisementButton && characterAdvertisementButton->gameObject()->ActiveSelf())
+        SetVisible(characterAdvertisementButton, complete || !characterAdvertisement);
+    SetVisible(vipButton, RemoteConfiguration::VIPEnabled() && (complete || !vip));
+    SetVisible(weeklyChallengeButton, RemoteConfiguration::WeeklyChallengeEnabled() && (complete || !weeklyChallenge));
+    SetVisible(challengesButton, RemoteConfiguration::ChallengeModeEnabled() && (complete || !challenges));
+    SetVisible(tapToPlayButton, true);
+}
+
+void MenuMain::SetCharacterImages() {
+    auto profile = CharacterManager::GameProfile();
+    if (!profile) return;
+    if (auto* l = characterSelectionText.Get()) {
+        l->text = profile->mainMenuButtonText;
+        l->fontSize = profile->mainMenuButtonFontSize;
+    }
+}
+
+void MenuMain::SetCharacterAd() {
+    // the character-by-videos offer decides its button once it is in the scene
+    // (CharacterAdvertisement::Initialise, GetTimeRemaining); without it there is nothing to offer
+    SetVisible(characterAdvertisementButton, false);
+}
+
+void MenuMain::CreateCharacterModels() {
+    DestroyCharacterModels();
+    Character* character = CharacterManager::CurrentCharacter();
+    auto profile = CharacterManager::GameProfile();
+    if (!character || !character->characterMainMenu || !profile) return;
+    eng::GameObject* model = eng::Instantiate(character->characterMainMenu);
+    if (!model) return;
+    model->transform().SetPosition(profile->mainMenuCharacterPosition);
+    model->transform().SetLocalEulerAngles(profile->mainMenuCharacterRotation);
+    model->transform().SetLocalScale(profile->mainMenuCharacterScale * RemoteConfiguration::characterScaleMultiplier());
+    // the "Idle" clip and the stored attachments join with the characters' animation set-up
+    previewedCharacter = model;
+}
+
+void MenuMain::DestroyCharacterModels() {
+    if (eng::GameObject* model = previewedCharacter.Get()) eng::Destroy(model);
+    previewedCharacter = nullptr;
+    createdCharacter = false;
+}
+
+void MenuMain::InitialiseCharacter() {
+    if (!createdCharacter) {
+        CreateCharacterModels();
+        createdCharacter = true;
+    }
+}
+
+// ------------------------------------------------------------------ slides
+
+eng::Routine MenuMain::AnimatedShow(std::function<void()> finish) {
+    _animating = true;
+    double wait = 0;
+    if (auto* slide = mainPanelAnimation.Get()) {
+        slide->Show();
+        wait = slide->speed;
+    }
+    co_await eng::WaitForSeconds(wait);
+    _animating = false;
+    if (finish) finish();
+}
+
+eng::Routine MenuMain::AnimatedHide(std::function<void()> finish) {
+    _animating = true;
+    double wait = 0;
+    if (auto* slide = mainPanelAnimation.Get()) {
+        slide->Hide();
+        wait = slide->speed;
+    }
+    co_await eng::WaitForSeconds(wait);
+    _animating = false;
+    if (finish) finish();
+}
+
+eng::Routine MenuMain::UpdateWeeklyChallengeTimer() {
+    eng::Label* timer = weeklyChallengeTimer.Get();
+    eng::Transform* badge = timer ? timer->transform().Parent() : nullptr;
+    if (badge) badge->gameObject()->SetActive(true);
+    // the weekly challenge's time left is written here each second once it is in the scene
+    // (WeeklyChallengeMenu::GetTimeRemaining); until then there is no week to count down
+    if (badge) badge->gameObject()->SetActive(false);
+    co_return;
+}
+
+void MenuMain::Navigate(const char* buttonClicked, std::function<void()> open) {
+    if (_animating) return;
+    StartCoroutine(AnimatedHide([this, buttonClicked, open] {
+        MenuManager* router = Router();
+        const bool wasTop = router && router->Top() == this;
+        if (open) open();
+        AnalyticsLogger::LogEvent("MainMenu", "ButtonClicked", buttonClicked);
+        if (wasTop && router->Top() == this && Active()) StartCoroutine(AnimatedShow(nullptr));
+    }));
+}
+
+// ------------------------------------------------------------------ buttons
+
+void MenuMain::TapToPlayOnClick() {
+    if (_animating) return;
+    DestroyCharacterModels();
+    TempData::ChallengeModeEnabled = false;
+    StartCoroutine(AnimatedHide([] {
+        AnalyticsLogger::LogEvent("MainMenu", "ButtonClicked", "PlayGame");
+        if (MenuManager* router = Router()) router->DisplayRunPopup();
+    }));
+}
+
+void MenuMain::SettingsButtonOnClick() {
+    Navigate("Settings", [] { if (auto* r = Router()) r->DisplaySettingsMenu(); });
+}
+void MenuMain::MissionsButtonOnClick() {
+    Navigate("DailyWord", [] { if (auto* r = Router()) r->DisplayMissionsMenu(); });
+}
+void MenuMain::SpinningWheelOnClick() {
+    Navigate("SpinningWheel", [] { if (auto* r = Router()) r->DisplaySpinWheel(); });
+}
+void MenuMain::WeeklyChallengesButtonOnClick() {
+    Navigate("WeeklyChallenges", [] { if (auto* r = Router()) r->DisplayWeeklyChallengeMenu(); });
+}
+void MenuMain::ChallengesButtonOnClick() {
+    Navigate("Challenges", [] { if (auto* r = Router()) r->DisplayChallengesMenu(); });
+}
+void MenuMain::VIPOnClick() {
+    Navigate("VIP", [] { if (auto* r = Router()) r->DisplayVIPMenu(); });
+}
+void MenuMain::CharactersButtonOnClick() {
+    Navigate("CharacterSelection", [] { if (auto* r = Router()) r->DisplayCharacterSelect(); });
+}
+void MenuMain::ShopButtonOnClick() {
+    Navigate("Shop", [] { if (auto* r = Router()) r->DisplayShopMenu(); });
+}
+
+void MenuMain::NotEnoughMoney() {
+    if (_animating) return;
+    StartCoroutine(AnimatedHide([this] {
+        MenuManager* router = Router();
+        const bool wasTop = router && router->Top() == this;
+        if (router) router->DisplayPurchasesPopup();
+        if (wasTop && router->Top() == this && Active()) StartCoroutine(AnimatedShow(nullptr));
+    }));
+}
+
+void MenuMain::MoreGamesClick() {
+    if (!VideoRewardManager::IsOnline()) {
+        MessageBox::Show("You Are Offline", "Please connect your device to the internet to continue", MsgBoxType::OK);
+        return;
+    }
+    // the cross-promotion screen's advert count and the consent answers are checked here once
+    // that screen is in the scene; without it the screen is unavailable
+    MessageBox::Show("Failed", "Currently Unavailable. Please try again later.", MsgBoxType::OK);
+}
+
+void MenuMain::CharacterAdOnClick() {
+    // the offer panel opens here once it is in the scene (CharacterAdvertisement::Show), and the
+    // menu's panel is hidden at once until the offer closes
+}
+
+void MenuMain::OnContinue() {
+    if (MenuManager* router = Router()) router->PlayGame();
+}
+
+void MenuMain::DisplayScratchCard() {
+    MenuManager* router = Router();
+    if (!router) return;
+    if (!Active()) {
+        router->DisplayScratchCardMenu(false);
+        return;
+    }
+    StartCoroutine(AnimatedHide([] {
+        if (auto* r = Router()) r->DisplayScratchCardMenu(false);
+    }));
+}
+
+// ------------------------------------------------------------------ shield window
+
+void MenuMain::ShieldClick() {
+    AudioManager::PlaySound("Menu Forward");
+    AnalyticsLogger::LogEvent("MainMenu", "ButtonClicked", "Shield");
+    if (auto* w = shieldWindowPopup.Get()) w->Popup();
+}
+
+void MenuMain::CloseShieldClick() {
+    AudioManager::PlaySound("Menu Back");
+    if (auto* w = shieldWindowPopup.Get()) w->Popup();
+}
+
+void MenuMain::BuyShieldClick() {
+    if (SaveData::Coins() < ShieldPrice) {
+        if (MenuManager* router = Router()) {
+            if (router->_purchasesPopup)
+                router->PushMenu(router->_purchasesPopup.Get());
+            else
+                router->DisplayPurchasesPopup();  // logs that the store popup is missing
+        }
+        return;
+    }
+    eng::OsBridge::Vibrate(0.25f);
+    AudioManager::PlaySound("Item Gain");
+    SaveData::SetShield(SaveData::Shield() + 1);
+    SaveData::SetCoins(SaveData::Coins() - ShieldPrice);
+    AnalyticsLogger::LogPurchaseEvent("coins", ShieldPrice, "rainbow_shield");
+    if (auto* w = shieldWindowPopup.Get()) w->Popup();
+}
+
+void MenuMain::AdvertShieldClick() {
+    VideoRewardManager::WatchVideo(
+        RewardType::Shields,
+        [this] {
+            SaveData::SetShield(SaveData::Shield() + 1);
+            AnalyticsLogger::LogEvent("Free_Shield");
+            if (auto* w = shieldWindowPopup.Get()) w->Popup();
+        },
+        nullptr);
 }
 
 void MenuMain::OnBackButtonPressed() {

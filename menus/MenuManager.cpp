@@ -8,6 +8,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/SaveData.h"
 #include "foundation/TempData.h"
+#include "menus/HUDMenu.h"
 #include "menus/IMenu.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuTopBar.h"
@@ -18,6 +19,7 @@
 #include "platform/log/log.h"
 #include "run/GameManager.h"
 #include "services/AgeVerificationMenu.h"
+#include "run/TutorialManager.h"
 #include "services/ConsentForm.h"
 
 namespace Vantrel::GameEngine {
@@ -39,6 +41,9 @@ void MenuManager::Awake() {
     _vipPopup = vip;
     _consentForm = gameObject()->GetComponentInChildren<ConsentForm>(true);
     _ageVerificationMenu = gameObject()->GetComponentInChildren<AgeVerificationMenu>(true);
+    GameEngine::HUDMenu* hud = gameObject()->GetComponentInChildren<GameEngine::HUDMenu>(true);
+    HUDMenu = hud;
+    _hudMenu = hud;
 }
 
 void MenuManager::OnDestroy() {
@@ -47,8 +52,9 @@ void MenuManager::OnDestroy() {
 
 void MenuManager::Start() {
     TempData::ResetData();
+    // a run asked for before the first frame, by a script, has already pushed the HUD
     if (ConsentForm::HasPickedAge() || !_ageVerificationMenu) {
-        DisplayMainMenu();
+        if (_menuStack.empty()) DisplayMainMenu();
         return;
     }
     // the age gate stands outside the stack; its continue step opens the title
@@ -216,12 +222,22 @@ void MenuManager::DisplayPlayMenu() {
 }
 
 void MenuManager::DisplayRunPopup() {
-    // the tutorial popup joins with the run's tutorial; until then the shopping list is the one
+    if (!TutorialManager::CompletedTutorial() && TutorialManager::ShowPopUpTutorial() && TutorialManager::tutorialPopup) {
+        HideAllMenus();
+        TutorialManager::ShowTutorialPopup();
+        AnalyticsLogger::LogScreenEvent("Start_Popup", "Tutorial_Popup");
+        AudioManager::PlaySound("Menu Forward");
+        return;
+    }
     if (shoppingListPopup) {
         PushMenu(shoppingListPopup.Get());
         if (auto* slide = shoppingListPopup->GetComponent<UIPopup>()) slide->Popup();
         AnalyticsLogger::LogScreenEvent("Start_Popup", "Shopping_List_Popup");
+        return;
     }
+    // a scene without a pre-run popup goes straight into the run rather than leaving the player
+    // on an empty screen after the title has slid out
+    PlayGame();
 }
 
 void MenuManager::CloseShoppingListPopup() {
@@ -284,12 +300,24 @@ void MenuManager::RestartGame() {
     if (auto* gm = GameManager::Instance.Get()) gm->RunAgain();
 }
 
-void MenuManager::SetPlayResumeCountdown() {}
+void MenuManager::SetPlayResumeCountdown() {
+    if (auto* hud = HUDMenu.Get()) hud->WaitForPauseResume();
+}
 
-void MenuManager::SendNotification(const std::string&, const std::string&) {}
-void MenuManager::SendChestNotification(int) {}
-void MenuManager::SendLetterNotification() {}
-void MenuManager::UpdateCoinDisplay() {}
-void MenuManager::UpdateMultiplyerDisplay() {}
+void MenuManager::SendNotification(const std::string& title, const std::string& message) {
+    if (auto* hud = HUDMenu.Get()) hud->ShowNotification(title, message);
+}
+void MenuManager::SendChestNotification(int id) {
+    if (auto* hud = HUDMenu.Get()) hud->ShowChestNotification(id);
+}
+void MenuManager::SendLetterNotification() {
+    if (auto* hud = HUDMenu.Get()) hud->ShowLetterNotification();
+}
+void MenuManager::UpdateCoinDisplay() {
+    if (auto* hud = HUDMenu.Get()) hud->UpdateCoinDisplay();
+}
+void MenuManager::UpdateMultiplyerDisplay() {
+    if (auto* hud = HUDMenu.Get()) hud->UpdateMultiplier();
+}
 
 }  // namespace Vantrel::GameEngine

@@ -22,6 +22,7 @@ class MessageBox;
 class VIPPopup;
 class PurchasesPopup;
 class BannerManager;
+class HUDMenu;
 
 class MenuManager : public eng::Component {
     ENG_CLASS("Vantrel.GameEngine.MenuManager")
@@ -33,6 +34,7 @@ class MenuManager : public eng::Component {
     static inline eng::Ref<GameEngine::MenuMain> MenuMain;
     static inline eng::Ref<GameEngine::VIPPopup> VIPPopup;
     static inline eng::Ref<GameEngine::PurchasesPopup> PurchasesPopup;
+    static inline eng::Ref<GameEngine::HUDMenu> HUDMenu;
 
     // Called once a frame after the back key has reached the top screen; it outlives the scene.
     // Members join and leave while it runs: a run calls those that were members when it began.

@@ -17,6 +17,8 @@
 #include "platform/render/camera.h"
 #include "leveldata/TKPowerupData.h"
 #include "progression/DailyTaskManager.h"
+#include "menus/HUDMenu.h"
+#include "menus/MenuManager.h"
 #include "progression/Mission.h"
 #include "run/EnvironmentManager.h"
 #include "run/GameCoinManager.h"
@@ -76,7 +78,8 @@ void GameManager::Start() {
     // (tests, a bare run) still needs them
     if (EnvironmentManager::Instance()->assetData.empty()) EnvironmentManager::Instance()->Initialise();
     DrawingSettings::DetectDimensions();
-    // missions load their tables here once they have them
+    Mission::LoadAll();
+    Mission::UpdateCurrentMissionSet();
 
     if (GameCoinManager* coins = _coinManager.Get()) {
         coins->CreateCoins(200);
@@ -111,7 +114,7 @@ void GameManager::Update() {
             if (m_cells[i]) m_cells[i]->OnUpdate();
         // the dormant objects' step joins here once they exist
     }
-    // the HUD refresh (MenuManager::HUDMenu->UpdateHUD) joins here once the HUD exists
+    if (HUDMenu* hud = MenuManager::HUDMenu.Get()) hud->UpdateHUD();
     if (GameCoinManager* coins = _coinManager.Get()) coins->OnUpdate();
     CreateNewCellsIfNeeded(false);
 }

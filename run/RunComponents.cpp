@@ -5,6 +5,7 @@
 
 #include "foundation/ManagedGameObject.h"
 #include "foundation/TempData.h"
+#include "menus/MenuManager.h"
 #include "platform/core/gameobject.h"
 #include "platform/host/dump.h"
 #include "platform/host/host_script.h"
@@ -184,9 +185,16 @@ std::string RunCommand(const std::vector<std::string>& a, bool run) {
         eng::Log::Warning("run " + a[0] + ": no run controller in this scene");
         return {};
     }
-    // the screen router's play and end-of-game operations: the controller, then the state
+    // the screen router's play and end-of-game operations, as the screens call them; a scene
+    // without a router drives the controller itself
+    MenuManager* router = MenuManager::instance.Get();
     if (a[0] == "start") {
-        gm->StartNewGame();
+        if (router)
+            router->PlayGame();
+        else
+            gm->StartNewGame();
+    } else if (router) {
+        router->EndGame();
     } else {
         gm->EndGame();
         TempData::GameState = GameState::MainMenu;

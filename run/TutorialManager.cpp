@@ -1,6 +1,7 @@
 #include "run/TutorialManager.h"
 
 #include "foundation/TempData.h"
+#include "menus/UIPopup.h"
 #include "platform/core/engine.h"
 
 namespace Vantrel::GameEngine {
@@ -33,6 +34,10 @@ void TutorialManager::InitialiseEnvironment() {
     if (CompletedTutorial()) return;
     if (!ShowInGameTutorial()) SetCompletedTutorial(true);
     // the in-game tutorial's own track is laid by the tutorial itself
+}
+
+void TutorialManager::ShowTutorialPopup() {
+    if (UIPopup* popup = tutorialPopup.Get()) popup->Popup();
 }
 
 }  // namespace Vantrel::GameEngine

@@ -4,6 +4,9 @@
 // build on these.
 #include "foundation/RemoteConfiguration.h"
 #include "foundation/SaveData.h"
+#include "platform/core/object.h"
+
+class UIPopup;
 
 namespace Vantrel::GameEngine {
 
@@ -26,6 +29,12 @@ public:
     static void UnlockControls();
     // Before a run: with the in-game tutorial switched off a pending tutorial counts as done.
     static void InitialiseEnvironment();
+
+    // The pre-run popup shown instead of the shopping list until the tutorial is complete
+    // (remote switch "Tutorial_Popup"); set in the scene.
+    static bool ShowPopUpTutorial() { return RemoteConfiguration::popUpTutorialEnabled(); }
+    static inline eng::Ref<UIPopup> tutorialPopup;
+    static void ShowTutorialPopup();
 };
 
 }  // namespace Vantrel::GameEngine

@@ -86,19 +86,6 @@ MenuTopBar* BuildTopBar(eng::Transform* router) {
     return bar;
 }
 
-MenuMain* BuildMainMenu(eng::Transform* router) {
-    eng::GameObject* go = UiObject("MenuMain", router, {0, 0}, {1080, 1920});
-    auto* menu = go->AddComponent<MenuMain>();
-    menu->showTopBar = true;
-    menu->showPlusButtons = true;
-    eng::GameObject* panel = UiObject("Panel", &go->transform(), {0, 0}, {1080, 1920});
-    panel->SetActive(false);
-    menu->panel = panel;
-    UiLabel("Title", &panel->transform(), {0, 500}, {1000, 200}, "LANE RUNNER", 120, kGold);
-    UiButton("Play", &panel->transform(), {0, -600}, {600, 200}, "PLAY", kGreen);
-    return menu;
-}
-
 MessageBox* BuildMessageBox(eng::Transform* router) {
     eng::GameObject* go = UiObject("MessageBox", router, {0, 0}, {1080, 1920});
     auto* box = go->AddComponent<MessageBox>();
@@ -134,6 +121,8 @@ MenuManager* BuildInterface() {
     BuildMenuPurchases(t);
     BuildVIPPopup(t);
     BuildPurchasesPopup(t);
+    BuildHUDMenu(t);
+    BuildTutorialPopup(t);
     BuildTopBar(t);
     BuildDailyTaskPanel(t);
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);

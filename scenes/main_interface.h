@@ -33,6 +33,7 @@ class RewardCollection;
 class AgeVerificationMenu;
 class ConsentForm;
 class BannerManager;
+class HUDMenu;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -65,6 +66,24 @@ Vantrel::GameEngine::AgeVerificationMenu* BuildAgeGate(eng::Transform* router);
 Vantrel::GameEngine::ConsentForm* BuildConsentForm(eng::Transform* router);
 // The banner's placeholders and ad icons, with the canvas's banner manager on the router's object.
 Vantrel::GameEngine::BannerManager* BuildBannerPlaces(eng::GameObject* canvas);
+// scenes/ui/: one builder per screen
+Vantrel::GameEngine::HUDMenu* BuildHUDMenu(eng::Transform* router);
+// The pre-run tutorial popup; its continue button starts the run through the title.
+eng::GameObject* BuildTutorialPopup(eng::Transform* router);
+
+// Colours the screens share.
+namespace palette {
+inline constexpr eng::Color kBar{0.10f, 0.14f, 0.30f, 0.92f};
+inline constexpr eng::Color kGold{0.98f, 0.78f, 0.18f, 1};
+inline constexpr eng::Color kGem{0.35f, 0.85f, 0.95f, 1};
+inline constexpr eng::Color kGreen{0.22f, 0.70f, 0.30f, 1};
+inline constexpr eng::Color kRed{0.80f, 0.25f, 0.22f, 1};
+inline constexpr eng::Color kBlue{0.20f, 0.45f, 0.85f, 1};
+inline constexpr eng::Color kShade{0, 0, 0, 0.55f};
+inline constexpr eng::Color kWindow{0.96f, 0.94f, 0.88f, 1};
+inline constexpr eng::Color kInk{0.15f, 0.12f, 0.10f, 1};
+inline constexpr eng::Color kPurple{0.55f, 0.30f, 0.75f, 1};
+}  // namespace palette
 
 // The router with its canvas, top bar, screens and message box; returns the router.
 Vantrel::GameEngine::MenuManager* BuildInterface();

@@ -5,6 +5,7 @@
 #include "platform/gui/gui_commands.h"
 #include "platform/scenes/scene.h"
 #include "platform/ui/ui_commands.h"
+#include "progression/MissionCommands.h"
 #include "progression/ProgressionCommands.h"
 #include "run/RunComponents.h"
 #include "scenes/editor_scene.h"
@@ -29,6 +30,7 @@ void RegisterCommands() {
     Vantrel::GameEngine::RegisterRunCommands();
     Vantrel::GameEngine::RegisterProgressionCommands();
     Vantrel::GameEngine::RegisterEconomyCommands();
+    Vantrel::GameEngine::RegisterMissionCommands();
     eng::RegisterUiCommands();
 }
 

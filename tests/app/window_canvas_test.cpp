@@ -29,7 +29,7 @@ TEST(WindowCanvas, DrawsTheTitlesPlayButtonAndItsCaption) {
     std::ofstream(script) << "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
                              "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n";
     std::string cmd = "xvfb-run -a -s '-screen 0 600x1000x24' " + std::string(LR_BIN_DIR) +
-                      "/lanerunner --start-scene main --frames 20 --size 540x960 --data " + (dir.Path() / "data").string() +
+                      "/lanerunner --start-scene main --frames 60 --size 540x960 --data " + (dir.Path() / "data").string() +
                       " --script " + script.string() + " --screenshot " + shot.string() + " >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;

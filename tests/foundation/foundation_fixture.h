@@ -26,7 +26,7 @@ inline void ResetGameState() {
     Vantrel::GameEngine::RemoteConfiguration::RestoreDefaults();
     Vantrel::GameEngine::TempData::RestoreStartupValues();
     Vantrel::GameEngine::SaveData::ForgetCachedLevels();
-    Vantrel::GameEngine::Mission::CurrentRank = 1;
+    Vantrel::GameEngine::Mission::ResetForTests();
     Vantrel::GameEngine::Mission::ProgressObserver = nullptr;
 }
 

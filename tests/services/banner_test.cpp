@@ -73,8 +73,10 @@ TEST_F(BannerTest, ScreensPlaceTheBannerThroughTheMenuCanvasManager) {
     ASSERT_TRUE(router->bannerManager);
     EXPECT_EQ(BannerManager::Instance(), router->bannerManager.Get());
     Frames(1);
-    router->_menuMain->showBanner = true;
-    router->_menuMain->Show();
+    // the title hides banners on purpose; the shop is an ordinary screen that asks for one
+    ASSERT_TRUE(router->_menuShop);
+    router->_menuShop->showBanner = true;
+    router->_menuShop->IMenu::Show();
     EXPECT_TRUE(BannerManager::Showing());
     EXPECT_TRUE(Manager()->Banner().View()->IsVisible());
     EXPECT_FALSE(BannerManager::Banner()->gameObject()->ActiveSelf()) << "placeholders stay off in play";

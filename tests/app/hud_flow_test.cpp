@@ -1,0 +1,174 @@
+// From the title into a run through the pre-run popup, the HUD following the run's figures, a
+// coins mission completing with its notice, and the rank of a completed set surviving a process
+// killed right after it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "support/engine_fixture.h"
+#include "support/run_game.h"
+
+namespace {
+
+using testsupport::RunGame;
+
+const nlohmann::json* Find(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* level = &dump["scene"][0]["objects"];
+    const nlohmann::json* found = nullptr;
+    std::stringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        found = nullptr;
+        for (auto& o : *level)
+            if (o["name"] == part) found = &o;
+        if (!found) return nullptr;
+        level = &(*found)["children"];
+    }
+    return found;
+}
+
+std::string TextOf(const nlohmann::json* o) {
+    if (!o) return "<missing>";
+    for (auto& c : (*o)["components"])
+        if (c["class"] == "eng.Label") return c.value("text", "");
+    return "<no label>";
+}
+
+bool ActiveAt(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* o = Find(dump, path);
+    return o && (*o)["activeInHierarchy"].get<bool>();
+}
+
+// a new player answers the age gate first (under 13: no consent form follows)
+constexpr const char* kGate =
+    "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
+    "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n";
+
+nlohmann::json Play(const testsupport::TempDir& dir, const std::string& name, const std::string& script, int frames,
+                   int* code = nullptr) {
+    auto file = dir.Path() / (name + ".txt");
+    std::ofstream(file, std::ios::binary) << kGate << script;
+    auto dump = dir.Path() / (name + ".json");
+    // each run a new player: the first run completes the tutorial, which changes the play button's way
+    auto r = RunGame("--headless --start-scene main --frames " + std::to_string(frames) + " --data " + (dir.Path() / (name + "_data")).string() +
+                     " --script " + file.string() + " --dump " + dump.string());
+    if (code) *code = r.code;
+    EXPECT_EQ(r.code, 0) << r.output;
+    std::ifstream in(dump);
+    return in ? nlohmann::json::parse(in) : nlohmann::json();
+}
+
+constexpr const char* kIntoRun =
+    "@40 press MenuManager/MenuMain/Panel/Play\n"
+    "@80 press MenuManager/TutorialPopup/Continue\n";
+
+TEST(HudFlow, PlayGoesThroughThePopupIntoARunWhoseHudFollowsItsFigures) {
+    testsupport::TempDir dir;
+    nlohmann::json title = Play(dir, "title", "", 30);
+    EXPECT_TRUE(ActiveAt(title, "MenuManager/MenuMain/Panel/Play"));
+    EXPECT_FALSE(ActiveAt(title, "MenuManager/HUDMenu/Panel"));
+    EXPECT_EQ(title["run"]["state"], "MainMenu");
+
+    nlohmann::json popup = Play(dir, "popup", "@40 press MenuManager/MenuMain/Panel/Play\n", 70);
+    EXPECT_TRUE(ActiveAt(popup, "MenuManager/TutorialPopup/Continue"));
+    EXPECT_EQ(popup["run"]["state"], "MainMenu");
+
+    const std::string script = std::string(kIntoRun) + "@150 collect coins 1234\n";
+    nlohmann::json early = Play(dir, "early", kIntoRun, 120);
+    nlohmann::json late = Play(dir, "late", script, 400);
+    EXPECT_EQ(late["run"]["state"], "Playing");
+    EXPECT_TRUE(ActiveAt(late, "MenuManager/HUDMenu/Panel"));
+    EXPECT_FALSE(ActiveAt(late, "MenuManager/MenuMain/Panel"));
+    const long long earlyScore = early["run"]["score"].get<long long>();
+    const long long lateScore = late["run"]["score"].get<long long>();
+    EXPECT_GT(lateScore, earlyScore);
+    auto digits = [](std::string s) {
+        std::erase(s, ',');
+        return std::stoll(s);
+    };
+    // the label rounds, the dump cuts the fraction
+    EXPECT_NEAR(digits(TextOf(Find(late, "MenuManager/HUDMenu/Panel/TopRight/Score"))), lateScore, 1);
+    EXPECT_EQ(TextOf(Find(early, "MenuManager/HUDMenu/Panel/TopRight/Coins")), "0");
+    EXPECT_EQ(TextOf(Find(late, "MenuManager/HUDMenu/Panel/TopRight/Coins")), "1,234");
+    EXPECT_EQ(late["run"]["coins"], 1234);
+}
+
+TEST(HudFlow, ACoinsMissionCompletesWithItsNoticeAndTheSetsRankSurvivesAKill) {
+    testsupport::TempDir dir;
+    const std::string shown = std::string(kIntoRun) + "@150 collect coins 500\n";
+    nlohmann::json notice = Play(dir, "notice", shown, 200);
+    EXPECT_EQ(TextOf(Find(notice, "MenuManager/HUDMenu/Panel/Notification/Title")), "Mission Complete");
+    EXPECT_EQ(TextOf(Find(notice, "MenuManager/HUDMenu/Panel/Notification/Description")), "Collect 500  coins.");
+    EXPECT_EQ(notice["missions"]["current"][0]["complete"], true);
+
+    // a fresh player completes the whole first set in a run, and the process is killed at once
+    testsupport::TempDir killed;
+    auto data = killed.Path() / "data";
+    auto script = killed.Path() / "set.txt";
+    std::ofstream(script, std::ios::binary) << kGate << kIntoRun << "@150 collect coins 500\n"
+                                            << "@151 mission report RunDistance 1000\n"
+                                            << "@152 mission report DailyTask 1\n";
+    std::string cmd = std::string(LR_BIN_DIR) + "/lanerunner --headless --start-scene main --frames 50000000 --data " + data.string() +
+                      " --script " + script.string() + " >/dev/null 2>&1 & echo $!";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    int pid = 0;
+    ASSERT_EQ(fscanf(p, "%d", &pid), 1);
+    pclose(p);
+    bool levelUp = false;
+    for (int i = 0; i < 600 && !levelUp; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream events(data / "analytics.jsonl");
+        std::stringstream all;
+        all << events.rdbuf();
+        levelUp = all.str().find("level_up") != std::string::npos;
+    }
+    kill(pid, SIGKILL);
+    std::system(("while kill -0 " + std::to_string(pid) + " 2>/dev/null; do sleep 0.05; done").c_str());
+    ASSERT_TRUE(levelUp) << "the set was not completed";
+
+    auto after = killed.Path() / "after.json";
+    std::ofstream(killed.Path() / "none.txt") << "";
+    auto r = RunGame("--headless --start-scene main --frames 5 --data " + data.string() + " --dump " + after.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(after);
+    nlohmann::json restarted = nlohmann::json::parse(in);
+    EXPECT_EQ(restarted["missions"]["rank"], 2);
+    EXPECT_EQ(restarted["missions"]["current"][0]["index"], 3);
+    EXPECT_EQ(restarted["missions"]["current"][2]["index"], 5);
+}
+
+TEST(HudFlow, WindowShowsTheTitleAndARunWithItsHud) {
+#ifndef LR_HAVE_WINDOW
+    GTEST_SKIP() << "built without the window";
+#endif
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    testsupport::TempDir dir;
+    auto script = dir.Path() / "run.txt";
+    std::ofstream(script, std::ios::binary) << kGate << kIntoRun << "@150 collect coins 250\n";
+    auto gate = dir.Path() / "gate.txt";
+    std::ofstream(gate, std::ios::binary) << kGate;
+    const char* keep = std::getenv("LR_SCREENSHOT_DIR");
+    std::filesystem::path out = keep ? std::filesystem::path(keep) : dir.Path();
+    for (const auto& [name, extra] : {std::pair<std::string, std::string>{"title", "--start-scene main --frames 60 --script " + gate.string()},
+                                      std::pair<std::string, std::string>{"run_hud", "--start-scene main --frames 240 --script " + script.string()}}) {
+        auto shot = out / (name + ".png");
+        std::string cmd = "xvfb-run -a -s '-screen 0 600x1000x24' " + std::string(LR_BIN_DIR) + "/lanerunner " + extra +
+                          " --size 540x960 --data " + (dir.Path() / ("data_" + name)).string() + " --screenshot " +
+                          shot.string() + " >/dev/null 2>&1";
+        int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+        EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
+    }
+}
+
+}  // namespace
