@@ -38,6 +38,7 @@ class ManagedGameObject;
 class GameCoinManager;
 class PlayerController;
 class RainbowWall;
+struct CutsceneCameraTransform;
 
 class GameManager : public eng::Component {
     ENG_CLASS("Vantrel.GameEngine.GameManager")
@@ -88,6 +89,8 @@ class GameManager : public eng::Component {
     void EndGame();
     void ResetData();
     void DetermineSubTheme();
+    // The main camera to a fixed pose (its field of view is left alone), now or a frame later.
+    void ApplyInstantCameraTransform(const CutsceneCameraTransform& pose, bool useCoroutine);
 
     // ---- level data
     bool HasLevelData() const { return m_LevelDataLoaded; }
@@ -139,6 +142,7 @@ protected:
 
 private:
     eng::Routine HouseAdRetry();
+    eng::Routine LateCameraMove(eng::Vector3 position, eng::Vector3 euler);
     std::shared_ptr<stCell> NewCell(float x, float y, float z, CellType type, const std::shared_ptr<stCell>& previous);
     std::shared_ptr<ZKObstacle> NewObstacle(ManagedGameObject* model, const ZKObstacleDefinition* def, stCell* cell);
     int IndexOfPlayerCell() const;

@@ -14,6 +14,8 @@
 #include "run/RunComponents.h"
 #include "run/TileLoader.h"
 #include "run/TrackManager.h"
+#include "run/camera/GameCamera.h"
+#include "run/input/InputManager.h"
 #include "run/player/PlayerController.h"
 #include "scenes/main_scene.h"
 
@@ -30,6 +32,7 @@ void BuildMainRun(eng::Scene& scene) {
     camera->AddComponent<eng::Camera>();
     camera->transform().SetPosition({0, 3.2f, -8.5f});
     camera->transform().SetEulerAngles({12, 0, 0});
+    camera->AddComponent<csSmoothFollow>();
 
     eng::CreateGameObject("PoolingManager")->AddComponent<PoolingManager>();
     eng::GameObject* levels = eng::CreateGameObject("LevelLoaders");
@@ -54,6 +57,8 @@ void BuildMainRun(eng::Scene& scene) {
     wall->particles = burstObject->AddComponent<eng::ParticleSystem>();
     wallObject->SetActive(false);
 
+    // before the runner and the run controller: a frame's swipes reach the runner before it moves
+    eng::CreateGameObject("InputManager")->AddComponent<InputManager>();
     auto* player = eng::CreateGameObject("Player")->AddComponent<PlayerController>();
 
     auto* gm = eng::CreateGameObject("GameManager")->AddComponent<GameManager>();
