@@ -1,3 +1,5 @@
+#include "foundation/CharacterManager.h"
+#include "foundation/GameProfile.h"
 #include "foundation/PoolingManager.h"
 #include "platform/core/engine.h"
 #include "platform/core/gameobject.h"
@@ -33,6 +35,12 @@ void BuildMainRun(eng::Scene& scene) {
     camera->transform().SetPosition({0, 3.2f, -8.5f});
     camera->transform().SetEulerAngles({12, 0, 0});
     camera->AddComponent<csSmoothFollow>();
+
+    // The start-up scene's character manager survives into this one; started here directly (a
+    // test, a bare run) the runner still needs the edition's roster for its model.
+    if (!CharacterManager::Instance())
+        eng::CreateGameObject("CharacterManager")->AddComponent<CharacterManager>()->gameProfile =
+            GameProfile::LoadEdition();
 
     eng::CreateGameObject("PoolingManager")->AddComponent<PoolingManager>();
     eng::GameObject* levels = eng::CreateGameObject("LevelLoaders");
