@@ -2,6 +2,7 @@
 // the distance count and the queued jump.
 #include "foundation/RemoteConfiguration.h"
 #include "run/runner_fixture.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -217,6 +218,32 @@ TEST_F(RunnerTest, HittingABlockerWithoutSteeringKillsOnceAndStops) {
     Swipe(SwipeDirection::Left);
     Frames(120);
     EXPECT_NE(player->currentPlayerState, PlayerState::Dead);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace runnerfixture;
+
+TEST_F(RunnerTest, RunningFramesAllocateNothing) {
+    Start();
+    // things for every ray to find: blockers in the outer lanes, a wall beside the track
+    for (int i = 0; i < 8; ++i) {
+        Box("Blocker", {-1.5f, 1.25f, 20.0f + 40 * i}, {1.3f, 2.5f, 3}, eng::layers::Default);
+        Box("Blocker", {1.5f, 1.25f, 40.0f + 40 * i}, {1.3f, 2.5f, 3}, eng::layers::Default);
+    }
+    Box("Wall", {-3.5f, 1, 200}, {1, 2, 420}, eng::layers::Default);
+    Frames(120);
+    size_t allocations = 0;
+    {
+        testsupport::AllocationScope scope;
+        Frames(600);
+        allocations = scope.Count();
+    }
+    ASSERT_NE(player->currentPlayerState, PlayerState::Dead);
+    EXPECT_GT(TempData::DistanceThisRun, 0);
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace
