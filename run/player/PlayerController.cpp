@@ -481,14 +481,16 @@ void PlayerController::UpdateCollisions() {
     const float frame = eng::Time::DeltaTime();
     // samples every 0.016 s of the frame along its path, halves rounded down
     const float q = frame / kCollisionSample;
-    float whole = std::floor(q);
-    if (q - whole > 0.5f) whole += 1;
-    const float step = 1.0f / whole;  // no samples (a very short frame) still takes t = 0
-    for (float t = 0; t < 1; t += step) {
+    int n = static_cast<int>(std::floor(q));
+    if (q - static_cast<float>(n) > 0.5f) ++n;
+    // t = 0, 1/n, ... below 1, counted rather than summed so rounding never adds a sample; a
+    // very short frame (n = 0) still takes t = 0
+    const int samples = std::max(n, 1);
+    for (int k = 0; k < samples; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(samples);
         // the coin, ring and pickup checks join here
         CalculateForwardCollisionForPosition(eng::Vector3::Lerp(m_PreviousPositionForCoinCalc, now, t));
         if (currentPlayerState == PlayerState::Dead) break;  // one death per frame
-        if (!std::isfinite(step)) break;
     }
     // the power-up timers join here
     m_PreviousPositionForCoinCalc = now;

@@ -247,3 +247,28 @@ TEST_F(RunnerTest, RunningFramesAllocateNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace runnerfixture;
+
+TEST_F(RunnerTest, WaterKillsOnceEvenWhenALongFrameLandsInItSeveralTimes) {
+    Start();
+    // water flush with the ground, just ahead; frames of 0.1 s are six sub-steps each
+    Box("Pond", {0, 0, Model().z + 4}, {1.4f, 0.01f, 6}, eng::layers::Walkable, "Water");
+    for (int i = 0; i < 20; ++i) Frames(1, 0.1);
+    EXPECT_EQ(player->currentPlayerState, PlayerState::Dead);
+    int crashes = 0;
+    for (auto& l : eng::Log::Recent()) crashes += l.text == "Runner crashed into Pond";
+    EXPECT_EQ(crashes, 1);
+    // shielded, the same water is plain ground
+    TearDown();
+    SetUp();
+    Start();
+    TempData::IsInvincible = true;
+    Box("Pond", {0, 0, Model().z + 4}, {1.4f, 0.01f, 6}, eng::layers::Walkable, "Water");
+    for (int i = 0; i < 20; ++i) Frames(1, 0.1);
+    EXPECT_NE(player->currentPlayerState, PlayerState::Dead);
+}
+
+}  // namespace
