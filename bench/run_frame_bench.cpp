@@ -1,5 +1,5 @@
-// One playing frame of the run (controller, streaming, coin spin, obstacle steps) on a track held
-// at 24 live cells, against the same scene's frame outside a run; the counter "of_60fps" is the
+// One playing frame of the run (controller, runner sub-steps and probes, camera, streaming, coin
+// spin, obstacle steps) on a track held at 24 live cells, against the same scene's frame outside a run; the counter "of_60fps" is the
 // share of a 1/60 s frame the frame takes.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include "platform/time/clock.h"
 #include "run/GameManager.h"
 #include "run/ZKSegmentManager.h"
+#include "run/player/PlayerController.h"
 #include "scenes/main_scene.h"
 
 namespace {
@@ -36,7 +37,13 @@ void RunFrame(benchmark::State& state, bool playing) {
     const double dt = 1.0 / 60;
     for (int i = 0; i < 2; ++i) e.Step(dt);
     GameManager* gm = GameManager::Instance.Get();
-    if (playing) gm->StartNewGame();
+    if (playing) {
+        gm->StartNewGame();
+        // shielded, so the runner lives through the warm-up and every timed frame runs its
+        // sub-steps, rays and camera rather than standing dead at the first obstacle
+        TempData::InvincibilityTimeRemaining = 1e9f;
+        TempData::IsInvincible = true;
+    }
     auto topUp = [&] {
         // more track ahead than the streaming keeps by itself, as a long segment leaves it
         while (gm->LiveCellCount() < 24) {
@@ -61,6 +68,8 @@ void RunFrame(benchmark::State& state, bool playing) {
         state.SetIterationTime(s);
     }
     state.counters["live_cells"] = gm->LiveCellCount();
+    PlayerController* runner = PlayerController::Instance.Get();
+    state.counters["runner_alive"] = runner && runner->currentPlayerState != PlayerState::Dead ? 1 : 0;
     state.counters["of_60fps"] = state.iterations() ? total / static_cast<double>(state.iterations()) / dt : 0;
     eng::Engine::Shutdown();
     ZKSegmentManager::EditorReset();

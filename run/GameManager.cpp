@@ -29,6 +29,7 @@
 #include "run/TutorialManager.h"
 #include "run/ZKObstacle.h"
 #include "run/ZKSegmentManager.h"
+#include "run/camera/GameCamera.h"
 #include "run/player/PlayerController.h"
 #include "run/stCell.h"
 
@@ -164,7 +165,7 @@ void GameManager::StartNewGame() {
     TempData::ResetData();
     if (PlayerController* p = m_GamePlayer.Get()) p->CreatePlayer(m_cells.empty() ? nullptr : m_cells.front().get());
     TempData::GameState = GameState::Playing;
-    // the camera takes its main-menu pose here once the camera rig exists
+    ApplyInstantCameraTransform(CutsceneCameraTransform::ZKR2_MAINMENU, false);
     if (SaveData::CurrentCharacter() == CharacterManager::CharacterCount() - 1)
         Mission::AddProgressToMissions(MissionType::RunAsFinalCharacter, 1);
 }
@@ -187,6 +188,27 @@ void GameManager::EndGame() {
         TempData::CurrentSubTheme = eng::Random::Range(0, 100) < 50 ? CellSubTheme::Park1 : CellSubTheme::Default;
     spawnedStartingSet = false;
     if (m_LevelDataLoaded) CreateCells();
+    ApplyInstantCameraTransform(CutsceneCameraTransform::ZKR2_MAINMENU, false);
+}
+
+void GameManager::ApplyInstantCameraTransform(const CutsceneCameraTransform& pose, bool useCoroutine) {
+    if (useCoroutine) {
+        StartCoroutine(LateCameraMove(pose.CamPosition, pose.CamRotation));
+        return;
+    }
+    if (eng::Camera* cam = mainCamera.Get()) {
+        cam->transform().SetPosition(pose.CamPosition);
+        cam->transform().SetEulerAngles(pose.CamRotation);
+    }
+}
+
+eng::Routine GameManager::LateCameraMove(eng::Vector3 position, eng::Vector3 euler) {
+    auto next = eng::NextFrame();
+    co_await next;
+    if (eng::Camera* cam = mainCamera.Get()) {
+        cam->transform().SetPosition(position);
+        cam->transform().SetEulerAngles(euler);
+    }
 }
 
 bool GameManager::SpawnLetter(const TKPowerupData& spot, stCell& cell) {

@@ -39,6 +39,7 @@ class ManagedGameObject;
 class GameCoinManager;
 class PlayerController;
 class RainbowWall;
+struct CutsceneCameraTransform;
 
 class GameManager : public eng::Component {
     ENG_CLASS("Vantrel.GameEngine.GameManager")
@@ -92,6 +93,8 @@ class GameManager : public eng::Component {
     // A power-up spot offered to the daily word's letter: true when the letter's turn had come
     // (the spot is then used), false to leave the spot to the other pickups.
     bool SpawnLetter(const TKPowerupData& spot, stCell& cell);
+    // The main camera to a fixed pose (its field of view is left alone), now or a frame later.
+    void ApplyInstantCameraTransform(const CutsceneCameraTransform& pose, bool useCoroutine);
 
     // ---- level data
     bool HasLevelData() const { return m_LevelDataLoaded; }
@@ -143,6 +146,7 @@ protected:
 
 private:
     eng::Routine HouseAdRetry();
+    eng::Routine LateCameraMove(eng::Vector3 position, eng::Vector3 euler);
     std::shared_ptr<stCell> NewCell(float x, float y, float z, CellType type, const std::shared_ptr<stCell>& previous);
     std::shared_ptr<ZKObstacle> NewObstacle(ManagedGameObject* model, const ZKObstacleDefinition* def, stCell* cell);
     int IndexOfPlayerCell() const;

@@ -164,6 +164,8 @@ Json DumpRun() {
     r["coins"] = TempData::CoinsCollectedOnRun;
     PlayerController* p = PlayerController::Instance.Get();
     r["lane"] = p ? p->Lane : 0.0f;
+    r["runner"] = !p ? "none" : p->currentPlayerState == PlayerState::Dead ? "Dead"
+                             : p->currentPlayerState == PlayerState::SuperBoost ? "SuperBoost" : "Running";
     r["speed"] = static_cast<float>(TempData::PlayerRunSpeed);
     r["theme"] = TempData::CurrentTheme == CellTheme::RainbowRoad ? "RainbowRoad" : "NewYork";
     r["subArea"] = SubAreaName(TempData::CurrentSubTheme);

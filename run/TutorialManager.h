@@ -21,6 +21,8 @@ public:
     static bool CompletedTutorial();
     static void SetCompletedTutorial(bool v);
     static inline bool ShowingTutorial = true;
+    // Factor on the minimum run speed while the tutorial is not complete; 0 halts the runner.
+    static inline float TutorialSpeed = 1;
 
     // Pending and switched on: the run goes through the tutorial area.
     static bool TutorialPending() { return !CompletedTutorial() && ShowInGameTutorial(); }

@@ -1,3 +1,5 @@
+#include "foundation/CharacterManager.h"
+#include "foundation/GameProfile.h"
 #include "foundation/PoolingManager.h"
 #include "platform/core/engine.h"
 #include "platform/core/gameobject.h"
@@ -14,6 +16,8 @@
 #include "run/RunComponents.h"
 #include "run/TileLoader.h"
 #include "run/TrackManager.h"
+#include "run/camera/GameCamera.h"
+#include "run/input/InputManager.h"
 #include "run/player/PlayerController.h"
 #include "scenes/main_scene.h"
 
@@ -30,6 +34,13 @@ void BuildMainRun(eng::Scene& scene) {
     camera->AddComponent<eng::Camera>();
     camera->transform().SetPosition({0, 3.2f, -8.5f});
     camera->transform().SetEulerAngles({12, 0, 0});
+    camera->AddComponent<csSmoothFollow>();
+
+    // The start-up scene's character manager survives into this one; started here directly (a
+    // test, a bare run) the runner still needs the edition's roster for its model.
+    if (!CharacterManager::Instance())
+        eng::CreateGameObject("CharacterManager")->AddComponent<CharacterManager>()->gameProfile =
+            GameProfile::LoadEdition();
 
     eng::CreateGameObject("PoolingManager")->AddComponent<PoolingManager>();
     eng::GameObject* levels = eng::CreateGameObject("LevelLoaders");
@@ -54,6 +65,8 @@ void BuildMainRun(eng::Scene& scene) {
     wall->particles = burstObject->AddComponent<eng::ParticleSystem>();
     wallObject->SetActive(false);
 
+    // before the runner and the run controller: a frame's swipes reach the runner before it moves
+    eng::CreateGameObject("InputManager")->AddComponent<InputManager>();
     auto* player = eng::CreateGameObject("Player")->AddComponent<PlayerController>();
 
     auto* gm = eng::CreateGameObject("GameManager")->AddComponent<GameManager>();

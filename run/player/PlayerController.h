@@ -1,15 +1,35 @@
 #pragma once
-// The runner. So far its least form: where it is (lane, cell, progress through the cell), how
-// fast it runs, and the step that carries it along the track, so the track streams under it.
-// Jumping, sliding, collisions, power-ups and its model join later.
+// The runner: one component of the main scene, reached through Instance. Each run the run
+// controller calls CreatePlayer, which builds the character model and the per-run companions
+// (camera target, movement, clips); while the game plays and is not paused it calls OnUpdate
+// once a frame.
+//
+// The frame: sub-steps of at most 1/60 s (speed, then position: lean, jump and landing, slide,
+// model, camera target, side walls), then one pass over the frame's path for obstacles, then
+// the distance count that moves the runner from cell to cell. Speeds are in cells per second;
+// a cell is 39.99 units long and counts 25 m; lanes lie at -1.5, 0 and +1.5.
+//
+// Obstacle contact here is the least one: a harmful contact kills the runner on the spot (it
+// stops and is Dead). The death animation's wait, the save-me hand-over, revives, pipes, belly
+// slides, ground effects and pickups join in KillPlayer and the collision pass.
+#include <memory>
+#include <vector>
+
+#include "foundation/QueueableAction.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics.h"
+#include "run/input/InputManager.h"
+#include "run/player/PlayerState.h"
 
 namespace Vantrel::GameEngine {
 
 class stCell;
-
-enum class PlayerState { Dead = 0, Running = 1, SuperBoost = 2 };
+class GameCamera;
+class csSmoothFollow;
+class PlayerAnimation;
+class PlayerMovement;
 
 class PlayerController : public eng::Component {
     ENG_CLASS("Vantrel.GameEngine.PlayerController")
@@ -18,25 +38,127 @@ class PlayerController : public eng::Component {
 
     static constexpr float kStartTimer = 0.348f;  // where a run begins within its first cell
     static constexpr float kMetresPerCell = 25;
+    static constexpr float kQueuedJumpLife = 0.4f;
+    static constexpr float RAY_HEIGHT = 0.55f;
 
-    PlayerState currentPlayerState = PlayerState::Dead;
-    float Lane = 0;                          // x of the runner: -1.5, 0 or +1.5
-    float boostMult = 1;                     // the boost factor of sprints and super boosts
+    // probe offsets from a sampled position
+    static constexpr eng::Vector3 PLAYER_RAY_OFFSET{0, 0.1f, 0.05f}, PLAYER_RAY_OFFSET_RIGHT{0.25f, 0.1f, 0.05f},
+        PLAYER_RAY_OFFSET_LEFT{-0.25f, 0.1f, 0.05f}, PLAYER_RAY_OFFSET_SIDE{0, 0.1f, 0.85f},
+        PLAYER_RAY_OFFSET_SIDE2{0, 0.1f, -0.1f};
+    static constexpr eng::LayerMask m_BreakableLayerMask = eng::LayerMask::AllExcept({13});
+    static constexpr eng::LayerMask m_ForwardCollisionMask = eng::LayerMask::AllExcept({9, 11, 13, 14, 17, 18, 22, 23});
+    static constexpr eng::LayerMask m_SlidingCollisionMask =
+        eng::LayerMask::AllExcept({9, 13, 14, 15, 16, 17, 18, 22, 23});
+    static constexpr eng::LayerMask m_SideCheckCollisionMask = eng::LayerMask::AllExcept({18, 22});
+    static constexpr eng::LayerMask m_ShadowCollisionMask = eng::LayerMask::AllExcept({18});
+
+    // ---- ground effects (read by the collision pass)
+    float jumpPadImpulse = 1.3f, jumpPadSpeed = 1.5f, jumpPadSpeedDuration = 3, fastLane = 1.75f,
+          fastLaneSpeedDuration = 5, slowLane = 0.5f, slowLaneSpeedDuration = 3;
+
+    // ---- motion
+    bool canJumpLand = false;
+    bool canDoubleJump = true;
+    bool canSpring = true;
+    bool inPipe = false;
+    bool onSlide = false;
+    bool checkSides = false;
+    bool m_MovingLeft = false;
+    float timeRunning = 0;
+
+    // ---- speed
+    float superBoostSpeed = 5;
+    float boostMult = 1;  // the boost factor of sprints and super boosts; kept between runs
     float PlayerUpdateTimeMultiplier = 1;
+
+    // ---- state
+    PlayerState currentPlayerState = PlayerState::Dead;
+    bool m_IsInResurrectionMenu = false;
+    float Lane = 0;  // the lane being run in or moved to: -1.5, 0 or +1.5
+
+    // ---- positions
+    eng::Vector3 Position{};
+    eng::Vector3 m_PreviousPositionForCoinCalc{};
+    eng::Vector3 previousPlayerPos{};
+    float lerpCameraX = 0;
+
+    std::vector<QueueableAction> m_ActionQueue;
+    eng::RaycastHit m_FrontRayCast;
+
+    // ---- per run
+    std::unique_ptr<GameCamera> gameCamera;
+    std::unique_ptr<PlayerAnimation> playerAnim;
+    std::unique_ptr<PlayerMovement> playerMovement;
+    eng::Ref<eng::GameObject> _playerObject;
+
+    // ---- scene
+    eng::Ref<csSmoothFollow> m_CameraSmoothFollow;
+    bool isAI = false;
+    bool DebuggingCamera = false;
+
+    PlayerController();
+    ~PlayerController() override;
 
     // A fresh runner on the first live cell at the run's start speed.
     void CreatePlayer(stCell* firstCell);
-    // The runner's frame: moves on through the cells and counts distance and score.
+    // The runner's frame.
     void OnUpdate();
-    // Back to the start of the run's first cell without a run (the menu's track).
+    // Between runs: no runner on the track (the menu's track), its model and target gone.
     void RemovePlayer();
+
+    bool IsOnGround() const;
+    bool ShouldInstaDrop();
+    void ApplyJumpForce(bool doubleJump, float jumpMod);
+    void ResetGameValues();
+    void ResetPlayerHeight();
+    void IterativeUpdate(float dt);
+    void Stumble();
+    static float WorkOutMaxJumpHeight(float velocity) { return velocity * velocity / (2 * 7.38f); }
+
+    // ---- input
+    void OnSwipeReceived(InputManager* sender, SwipeDirection direction);
+    void OnTapReceived(InputManager* sender, const eng::Touch& touch) { (void)sender, (void)touch; }
+    void OnDoubleTap(InputManager* sender, const eng::Touch& touch);
+    void OnJump();
+    void HandleKeyboardInput() {}
+    void OnSingleTap() {}
+
+    // ---- called by the movement
+    void OnJumpLanded(eng::GameObject* hitObject, const eng::RaycastHit& hit);
+    eng::Vector3 ModelPosition() const;
+
+    // Ends a life. Not forced, a second call once dead does nothing, so later samples and
+    // sub-steps of the same frame cannot kill twice.
+    void KillPlayer(bool forceDeath, eng::Transform* hitObject, bool instantKill = false);
+
+    PlayerMovement* Movement() const { return playerMovement.get(); }
+    PlayerAnimation* Animation() const { return playerAnim.get(); }
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
-    void PlacePlayer();
+    void UpdatePlayer();
+    void UpdateSpeed(float dt);
+    void UpdatePosition(float dt);
+    void UpdateLeanCamera(float dt);
+    void UpdateCollisions();
+    void CalculateForwardCollisionForPosition(eng::Vector3 p);
+    void CheckFrontRayTran(eng::GameObject* obj, bool canHarm, bool hitBoth);
+    void CheckSide(eng::Vector3 q, bool left);
+    void CountDistance();
+    void CheckState();
+    void CreateCharacterModel();
+    void StartSuperBoost();
+    eng::Routine SpringRearm();
+    eng::Routine SuperBoostEnd();
+    eng::Routine ReleaseAssets();
+
+    int m_SwipeSub = 0, m_TapSub = 0, m_DoubleTapSub = 0;
+    eng::Ref<InputManager> m_InputManager;
+    bool m_SuperBoostRoutine = false;
 };
 
 }  // namespace Vantrel::GameEngine

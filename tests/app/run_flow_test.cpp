@@ -39,23 +39,44 @@ std::string Play(const fs::path& dir, const std::string& name, const std::string
     return ReadFile(dump);
 }
 
-TEST(RunFlow, TenMinutesFromRunStartStreamAcrossAreasAndEndWithEverythingBack) {
+// Seed 9 lays a first segment from z = 100 to 420: a pond in the middle lane at 120, a bench
+// there at 194, a tree on the right at 210, a log on the left at 240, a branch to slide under in
+// the middle at 318 and trees on both outer lanes at 358.
+TEST(RunFlow, AnUnsteeredRunDiesInItsFirstObstacleAndEndsWithEverythingBack) {
     testsupport::TempDir dir;
-    const std::string text = Play(dir.Path(), "long", "@2 run start\n", "--seed 5 --seconds 600");
-    auto run = nlohmann::json::parse(text)["run"];
-    EXPECT_EQ(run["state"], "Playing");
-    EXPECT_EQ(run["levelData"], "loaded");
-    EXPECT_EQ(run["distance"], 4500);  // 180 cells at the start speed
-    EXPECT_GE(run["liveCells"].get<int>(), 7);
-    EXPECT_LE(run["liveCells"].get<int>(), 24);
+    const std::string text = Play(dir.Path(), "idle", "@2 run start\n", "--seed 9 --seconds 60");
+    auto d = nlohmann::json::parse(text);
+    EXPECT_EQ(d["run"]["state"], "Playing");
+    EXPECT_EQ(d["run"]["levelData"], "loaded");
+    EXPECT_EQ(d["run"]["runner"], "Dead");
+    EXPECT_EQ(d["run"]["distance"], 75);  // the pond lies in the fourth cell
+    EXPECT_EQ(d["run"]["lane"], 0.0);
+    bool crashed = false;
+    for (auto& l : d["log"]) crashed = crashed || l["text"] == "Runner crashed into Water";
+    EXPECT_TRUE(crashed);
 
-    // the same run ended near its end: the menu track holds only what a fresh track does
-    const std::string ended = Play(dir.Path(), "ended", "@2 run start\n590s run end\n", "--seed 5 --seconds 600");
+    // the same run ended: the menu track holds only what a fresh track does
+    const std::string ended = Play(dir.Path(), "ended", "@2 run start\n50s run end\n", "--seed 9 --seconds 60");
     auto e = nlohmann::json::parse(ended);
     EXPECT_EQ(e["run"]["state"], "MainMenu");
     EXPECT_EQ(e["run"]["distance"], 0);
     EXPECT_LE(e["run"]["handedOut"]["models"].get<int>(), 80);
     for (auto& l : e["log"]) EXPECT_NE(l["level"], "error") << l["text"];
+}
+
+TEST(RunFlow, SwipesSteerTheSeededRunThroughItsFirstSegment) {
+    testsupport::TempDir dir;
+    // left round the pond, the bench and the tree; back to the middle before the log; under
+    // the branch; between the trees
+    const std::string steer = "@2 run start\n8s swipe left\n17s swipe right\n24.5s swipe down\n";
+    auto early = nlohmann::json::parse(Play(dir.Path(), "early", "@2 run start\n8s swipe left\n", "--seed 9 --seconds 12"));
+    EXPECT_EQ(early["run"]["lane"], -1.5);
+    EXPECT_EQ(early["run"]["runner"], "Running");
+    EXPECT_EQ(early["run"]["distance"], 100);  // past the pond, in the lane beside it
+    auto through = nlohmann::json::parse(Play(dir.Path(), "through", steer, "--seed 9 --seconds 32"));
+    EXPECT_EQ(through["run"]["runner"], "Running");
+    EXPECT_EQ(through["run"]["lane"], 0.0);
+    EXPECT_EQ(through["run"]["distance"], 250);  // past the trees at 358, the segment's last
 }
 
 TEST(RunFlow, OneSeedAndOneScriptGiveTheSameDump) {

@@ -8,7 +8,7 @@ namespace {
 using namespace runfixture;
 
 TEST_F(RunTest, PlayingFramesAcrossAnAreaChangeAllocateNothing) {
-    gm->StartNewGame();
+    StartShieldedRun();
     ASSERT_EQ(TempData::GameState, GameState::Playing);
     // warm up: ten minutes of running, through several areas, fill every pool
     Frames(60 * 600);

@@ -12,7 +12,7 @@ namespace {
 using namespace runfixture;
 
 TEST_F(RunTest, TenMinutesOfStreamingStayBoundedAndEveryAreaChangeKeepsItsTransitionCell) {
-    gm->StartNewGame();
+    StartShieldedRun();
     int areaChanges = 0, maxLive = 0;
     CellSubTheme area = TempData::CurrentSubTheme;
     for (int f = 0; f < 60 * 600; ++f) {
@@ -36,7 +36,9 @@ TEST_F(RunTest, TenMinutesOfStreamingStayBoundedAndEveryAreaChangeKeepsItsTransi
     }
     EXPECT_GE(areaChanges, 5);
     EXPECT_LE(maxLive, 24);
-    EXPECT_EQ(TempData::DistanceThisRun, static_cast<int>(0.3f * 600 * 0.9999f + 0.348f) * 25);
+    // the speed ramps from 0.3 to 0.7 cells a second over 200 s and then holds: 100 + 280 cells,
+    // less what each cell advance drops past the cell's end
+    EXPECT_NEAR(TempData::DistanceThisRun, 380 * 25, 2 * 25);
     ExpectPoolsMatchLiveCells();
 }
 

@@ -47,6 +47,14 @@ protected:
 
     GameCoinManager* Coins() const { return GameCoinManager::GetInstance(); }
 
+    // A run whose runner no obstacle or water stops: for tests of the track rather than of the
+    // runner, which would otherwise end at the first blocker nobody steers around.
+    void StartShieldedRun() {
+        gm->StartNewGame();
+        TempData::InvincibilityTimeRemaining = 1e9f;
+        TempData::IsInvincible = true;
+    }
+
     // What the live cells hold must be all that the pools have handed out: nothing leaks and
     // nothing is counted twice.
     void ExpectPoolsMatchLiveCells() const {
