@@ -131,6 +131,7 @@ MenuManager* BuildInterface() {
     BuildMainMenu(t);
     BuildTopBar(t);
     BuildMessageBox(t);  // last: drawn over every screen
+    BuildDebugConsole(t);
     auto* router = root->AddComponent<MenuManager>();
     root->SetActive(true);
     return router;

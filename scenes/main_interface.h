@@ -39,6 +39,8 @@ eng::Button* UiButton(const std::string& name, eng::Transform* parent, eng::Vect
 Vantrel::GameEngine::MenuTopBar* BuildTopBar(eng::Transform* router);
 Vantrel::GameEngine::MenuMain* BuildMainMenu(eng::Transform* router);
 Vantrel::GameEngine::MessageBox* BuildMessageBox(eng::Transform* router);
+// The debug console's key watcher (the console draws on a canvas of its own).
+void BuildDebugConsole(eng::Transform* router);
 
 // The router with its canvas, top bar, screens and message box; returns the router.
 Vantrel::GameEngine::MenuManager* BuildInterface();

@@ -1,6 +1,7 @@
 #include "scenes/registry.h"
 
 #include "foundation/FoundationCommands.h"
+#include "foundation/studio/DebugConsole.h"
 #include "platform/gui/gui_commands.h"
 #include "platform/scenes/scene.h"
 #include "run/RunComponents.h"
@@ -18,6 +19,7 @@ void RegisterAll(eng::SceneManager& manager) {
     Vantrel::GameEngine::RegisterServicesCommands();
     Vantrel::GameEngine::RegisterRunCommands();
     eng::RegisterUiCommands();
+    RegisterConsoleCommands();
 }
 
 std::string FirstScene() { return kMainScene; }
