@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "foundation/CharacterManager.h"
+#include "foundation/GameProfile.h"
 #include "foundation/studio/MWUtility.h"
+#include "foundation/views/SpriteChanger.h"
 #include "foundation/views/BillboardPlane.h"
 #include "foundation/views/FPSCount.h"
 #include "foundation/views/GridFit.h"
@@ -253,6 +256,30 @@ TEST_F(ViewsTest, ToolboxTweensEaseToTheTarget) {
     Frames(45);
     EXPECT_NEAR(go->transform().Position().y, 4, 1e-4);
     EXPECT_NEAR(go->transform().LocalScale().z, 2, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewsTest, SpriteChangerTakesItsPictureFromTheEditionProfile) {
+    auto* manager = eng::CreateGameObject("CharacterManager")->AddComponent<CharacterManager>();
+    manager->gameProfile = GameProfile::LoadEdition();
+    ASSERT_TRUE(manager->gameProfile);
+    auto make = [](SpriteChanger::SpriteType type, RewardType reward, int index) {
+        auto* go = eng::CreateGameObject("Picture");
+        auto* image = go->AddComponent<eng::Image>();
+        image->sprite = "unchanged";
+        go->AddComponent<SpriteChanger>(type, reward, index);
+        return image->sprite;
+    };
+    const auto& profile = *manager->gameProfile;
+    EXPECT_EQ(make(SpriteChanger::SpriteType::Currency, RewardType::Coins, 1), "Pictures/Glimmerhoof/Currency/Coins2");
+    EXPECT_EQ(make(SpriteChanger::SpriteType::Character, RewardType::Coins, 0),
+              profile.characterProfiles.at(0)->fullBodyPortrait);
+    EXPECT_EQ(make(SpriteChanger::SpriteType::ShoppingItem, RewardType::Coins, 0), profile.shoppingSprites.at(0));
+    EXPECT_EQ(make(SpriteChanger::SpriteType::ShoppingItem, RewardType::Coins, 99), "unchanged");
+    EXPECT_EQ(make(SpriteChanger::SpriteType::Character, RewardType::Coins, -1), "unchanged");
 }
 
 }  // namespace
