@@ -283,3 +283,28 @@ TEST_F(ViewsTest, SpriteChangerTakesItsPictureFromTheEditionProfile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewsTest, RunningViewComponentsAllocateNothingPerFrame) {
+    auto* cam = eng::CreateGameObject("Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<eng::Camera>();
+    eng::CreateGameObject("MenuManager")->AddComponent<MenuManager>();
+    auto* parent = eng::CreateGameObject("Parent");
+    auto* go = eng::CreateGameObject("Busy", &parent->transform());
+    go->AddComponent<eng::MeshRenderer>(std::make_shared<eng::Material>("Busy"));
+    go->AddComponent<Rotate>();
+    go->AddComponent<ScrollTexture>();
+    go->AddComponent<MeshFloat>();
+    go->AddComponent<BillboardPlane>();
+    go->AddComponent<eng::Image>()->sprite = "Pictures/Trotwhistle/Portraits/Biscuit";
+    go->AddComponent<LayoutElementCorrection>();
+    Frames(150);  // MeshFloat is past its still time
+    testsupport::AllocationScope scope;
+    Frames(200);
+    EXPECT_EQ(scope.Count(), 0u);
+    MenuManager::onUpdate.RemoveAllListeners();
+}
+
+}  // namespace
