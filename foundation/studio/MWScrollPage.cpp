@@ -17,7 +17,7 @@ void MWScrollPage::SetUp() {
     touchActive = false;
     previousLayerXPos = 0;
     previousClosestObj = 0;
-    if (!selectableObjects.empty()) {
+    if (!selectableObjects.empty() && selectableObjects.front() && selectableObjects.back()) {
         minManualScrollPoint = -selectableObjects.front()->LocalPosition().x;
         maxManualScrollPoint = -selectableObjects.back()->LocalPosition().x;
     }
@@ -76,7 +76,8 @@ void MWScrollPage::Update() {
             SetLayerX(targetXPosition);
     }
     int closest = ClosestPage();
-    if (closest != previousClosestObj && closest < static_cast<int>(selectableObjects.size())) {
+    if (closest != previousClosestObj && closest < static_cast<int>(selectableObjects.size()) &&
+        selectableObjects[static_cast<size_t>(closest)]) {
         previousClosestObj = closest;
         NearestObjectChanged(selectableObjects[static_cast<size_t>(closest)], closest);
     }
@@ -149,14 +150,17 @@ void MWScrollPage::EndCoasting() {
     autoScrollActive = false;
     touchAccepted = false;
     animationOriginXPosition = LayerX();
-    int closest = ClosestPage();
-    targetXPosition = selectableObjects.empty() ? 0 : -selectableObjects[static_cast<size_t>(closest)]->LocalPosition().x;
+    const size_t closest = static_cast<size_t>(ClosestPage());
+    eng::Transform* page = closest < selectableObjects.size() ? selectableObjects[closest] : nullptr;
+    targetXPosition = page ? -page->LocalPosition().x : 0;
     animateTimePlayed = 0;
 }
 
 void MWScrollPage::MoveToIndex(int index, bool animated) {
     SetUp();
-    if (index < 0 || index >= static_cast<int>(selectableObjects.size())) return;
+    // no such page: nothing to move to
+    if (index < 0 || index >= static_cast<int>(selectableObjects.size()) || !selectableObjects[static_cast<size_t>(index)])
+        return;
     autoScrollActive = false;
     touchAccepted = false;
     targetXPosition = -selectableObjects[static_cast<size_t>(index)]->LocalPosition().x;
