@@ -130,6 +130,7 @@ MenuManager* BuildInterface() {
     BuildAgeGate(t);
     BuildConsentForm(t);
     BuildMessageBox(t);  // last: drawn over every screen
+    BuildDebugConsole(t);
     auto* router = root->AddComponent<MenuManager>();
     router->shoppingListPopup = shoppingPopup;
     router->bannerManager = BuildBannerPlaces(root);

@@ -71,6 +71,9 @@ Vantrel::GameEngine::HUDMenu* BuildHUDMenu(eng::Transform* router);
 // The pre-run tutorial popup; its continue button starts the run through the title.
 eng::GameObject* BuildTutorialPopup(eng::Transform* router);
 
+// The debug console's key watcher (the console draws on a canvas of its own).
+void BuildDebugConsole(eng::Transform* router);
+
 // Colours the screens share.
 namespace palette {
 inline constexpr eng::Color kBar{0.10f, 0.14f, 0.30f, 0.92f};

@@ -2,6 +2,7 @@
 
 #include "economy/EconomyCommands.h"
 #include "foundation/FoundationCommands.h"
+#include "foundation/studio/DebugConsole.h"
 #include "platform/gui/gui_commands.h"
 #include "platform/scenes/scene.h"
 #include "platform/ui/ui_commands.h"
@@ -32,6 +33,7 @@ void RegisterCommands() {
     Vantrel::GameEngine::RegisterEconomyCommands();
     Vantrel::GameEngine::RegisterMissionCommands();
     eng::RegisterUiCommands();
+    RegisterConsoleCommands();
 }
 
 std::string FirstScene() { return kLoadingScene; }

@@ -10,12 +10,14 @@
 #include "foundation/studio/DeviceProfiles.h"
 #include "foundation/studio/EditorDebug.h"
 #include "foundation/studio/Utility.h"
+#include "foundation/views/BillboardPlane.h"
 #include "platform/core/engine.h"
 #include "platform/render/image_codec.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/text/format.h"
+#include "platform/ui/Tween.h"
 #include "platform/web/web.h"
 
 namespace {
@@ -152,6 +154,21 @@ eng::GameObject* MWUtility::CreatePlane(float size) {
     go->AddComponent<eng::MeshFilter>(mesh);
     go->AddComponent<eng::MeshRenderer>();
     return go;
+}
+
+eng::GameObject* MWUtility::CreateBillboardWithMaterial(std::shared_ptr<eng::Material> material, float size) {
+    eng::GameObject* go = CreatePlane(size);
+    go->AddComponent<BillboardPlane>()->rotated = false;
+    if (auto* r = go->GetComponent<eng::MeshRenderer>()) r->SetSharedMaterial(std::move(material));
+    return go;
+}
+
+void MWUtility::TweenPositionEaseInOut(eng::GameObject* go, float duration, eng::Vector3 target) {
+    eng::TweenPosition(go, target, duration, eng::Ease::InOut, eng::TweenSpace::World);
+}
+
+void MWUtility::TweenScaleEaseInOut(eng::GameObject* go, float duration, eng::Vector3 target) {
+    eng::TweenScale(go, target, duration, eng::Ease::InOut);
 }
 
 eng::GameObject* MWUtility::CreatePlaneWithTexture(std::string_view resourcePath) {

@@ -3,6 +3,7 @@
 // address escaping, curve points, text scrambling and simple generated geometry. The game itself
 // rounds the runner's collision sub-steps with RoundFloatToInt; the rest serves studio code.
 // MWSharedScripts::Utility (Utility.h) is the older twin of this class.
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 #include "platform/core/gameobject.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
+
+namespace eng {
+class Material;
+}
 
 class MWUtility {
 public:
@@ -50,10 +55,16 @@ public:
     static eng::Vector3 Bezier(std::span<const eng::Vector3> points, float t);
     // An object "New_Plane_Fom_Script" drawing a 2size-wide square at z 0.01.
     static eng::GameObject* CreatePlane(float size);
+    // CreatePlane(size) that keeps facing the main camera, drawn with the material.
+    static eng::GameObject* CreateBillboardWithMaterial(std::shared_ptr<eng::Material> material, float size);
     // A quad whose material shows the picture resource at the path; none (and an error line)
     // when that fails.
     static eng::GameObject* CreatePlaneWithTexture(std::string_view resourcePath);
     static eng::GameObject* Instantiate(const eng::TemplatePtr& original);
+    // Move (world position) or scale the object to the target over duration seconds of game
+    // time, easing in and out; a new tween of the same kind replaces the running one.
+    static void TweenPositionEaseInOut(eng::GameObject* go, float duration, eng::Vector3 target);
+    static void TweenScaleEaseInOut(eng::GameObject* go, float duration, eng::Vector3 target);
     // The tamper guard's scrambler, and the same without its alternation.
     static std::string ScrambleStringFlip(std::string_view text);
     static std::string ScrambleString(std::string_view text);

@@ -27,6 +27,9 @@ public:
         return MWUtility::BreakLine(text, position, maximum);
     }
     static eng::GameObject* CreatePlane(float size) { return MWUtility::CreatePlane(size); }
+    static eng::GameObject* CreateBillboardWithMaterial(std::shared_ptr<eng::Material> material, float size) {
+        return MWUtility::CreateBillboardWithMaterial(std::move(material), size);
+    }
     static eng::GameObject* CreatePlaneWithTexture(std::string_view path) {
         return MWUtility::CreatePlaneWithTexture(path);
     }
