@@ -1,5 +1,6 @@
 #include "scenes/main_interface.h"
 
+#include "economy/MenuScratchCard.h"
 #include "economy/MenuShoppingList.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuManager.h"
@@ -133,9 +134,11 @@ MenuManager* BuildInterface() {
     BuildTopBar(t);
     BuildDailyTaskPanel(t);
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);
+    MenuScratchCard* scratchCards = BuildScratchCardMenu(t);
     BuildMessageBox(t);  // last: drawn over every screen
     auto* router = root->AddComponent<MenuManager>();
     router->shoppingListPopup = shoppingPopup;
+    router->_menuScratchCard = scratchCards;
     root->SetActive(true);
     return router;
 }

@@ -25,6 +25,7 @@ class MenuManager;
 class DailyTaskPanel;
 class DailyTaskManager;
 class MenuShoppingList;
+class MenuScratchCard;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -46,6 +47,8 @@ Vantrel::GameEngine::MessageBox* BuildMessageBox(eng::Transform* router);
 Vantrel::GameEngine::DailyTaskPanel* BuildDailyTaskPanel(eng::Transform* router);
 // The shopping list as the popup before a run; the router's shoppingListPopup.
 Vantrel::GameEngine::MenuShoppingList* BuildShoppingListPopup(eng::Transform* router);
+// The scratch-card screen (hidden); the router's scratch-card screen.
+Vantrel::GameEngine::MenuScratchCard* BuildScratchCardMenu(eng::Transform* router);
 
 // The router with its canvas, top bar, screens and message box; returns the router.
 Vantrel::GameEngine::MenuManager* BuildInterface();
