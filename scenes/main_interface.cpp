@@ -1,5 +1,6 @@
 #include "scenes/main_interface.h"
 
+#include "economy/MenuScratchCard.h"
 #include "economy/MenuShoppingList.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuManager.h"
@@ -126,6 +127,7 @@ MenuManager* BuildInterface() {
     BuildTopBar(t);
     BuildDailyTaskPanel(t);
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);
+    MenuScratchCard* scratchCards = BuildScratchCardMenu(t);
     BuildRewardCollection(t);
     BuildAgeGate(t);
     BuildConsentForm(t);
@@ -134,6 +136,7 @@ MenuManager* BuildInterface() {
     auto* router = root->AddComponent<MenuManager>();
     router->shoppingListPopup = shoppingPopup;
     router->bannerManager = BuildBannerPlaces(root);
+    router->_menuScratchCard = scratchCards;
     root->SetActive(true);
     return router;
 }

@@ -34,6 +34,7 @@ class AgeVerificationMenu;
 class ConsentForm;
 class BannerManager;
 class HUDMenu;
+class MenuScratchCard;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -87,6 +88,8 @@ inline constexpr eng::Color kWindow{0.96f, 0.94f, 0.88f, 1};
 inline constexpr eng::Color kInk{0.15f, 0.12f, 0.10f, 1};
 inline constexpr eng::Color kPurple{0.55f, 0.30f, 0.75f, 1};
 }  // namespace palette
+// The scratch-card screen (hidden); the router's scratch-card screen.
+Vantrel::GameEngine::MenuScratchCard* BuildScratchCardMenu(eng::Transform* router);
 
 // The router with its canvas, top bar, screens and message box; returns the router.
 Vantrel::GameEngine::MenuManager* BuildInterface();
