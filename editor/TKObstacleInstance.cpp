@@ -15,6 +15,7 @@
 #include "platform/gui/gui.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/line_drawing.h"
 #include "platform/render/model_catalogue.h"
 
@@ -311,7 +312,10 @@ void TKObstacleInstance::UpdateGhost() {
     if (!ObstacleEndMesh.Get()) {
         auto model = eng::ModelCatalogue::Find(GetMeshResourcePathFromType(data->ObsType()));
         if (!model || !TileParent || !TileParent->TileMesh()) return;
-        ObstacleEndMesh = eng::Instantiate(model, TileParent->GetCurrentTransform());
+        eng::GameObject* ghost = eng::Instantiate(model, TileParent->GetCurrentTransform());
+        // the ghost only shows where the path ends: it must not catch the mouse's rays
+        for (auto* collider : ghost->GetComponentsInChildren<eng::BoxCollider>(true)) collider->SetEnabled(false);
+        ObstacleEndMesh = ghost;
     }
     if (auto* ghost = ObstacleEndMesh.Get()) {
         ghost->transform().SetLocalPosition(data->EndPosition());
