@@ -63,23 +63,26 @@ void BaseWindow::Open() {
 }
 
 void BaseWindow::DrawAllWindows(eng::gui::Gui& gui) {
-    for (size_t i = 0; i < s_Windows.size(); ++i) {
-        auto window = s_Windows[i];  // held: drawing may empty the registry
+    auto& windows = Registry();
+    for (size_t i = 0; i < windows.size(); ++i) {
+        auto window = windows[i];  // held: drawing may empty the registry
         window->_OnGUI(gui, static_cast<int>(i));
     }
 }
 
 void BaseWindow::ReportResolutionChange() {
-    for (size_t i = 0; i < s_Windows.size(); ++i) s_Windows[i]->OnScreenSizeChanged();
+    auto& windows = Registry();
+    for (size_t i = 0; i < windows.size(); ++i) windows[i]->OnScreenSizeChanged();
 }
 
 void BaseWindow::ReportRefreshRequired() {
-    for (size_t i = 0; i < s_Windows.size(); ++i) s_Windows[i]->OnRequiresRefresh();
+    auto& windows = Registry();
+    for (size_t i = 0; i < windows.size(); ++i) windows[i]->OnRequiresRefresh();
 }
 
 void BaseWindow::DestroyAllWindows() {
-    auto gone = std::move(s_Windows);
-    s_Windows.clear();
+    auto gone = std::move(Registry());
+    Registry().clear();
 }
 
 // ------------------------------------------------------------------ logs

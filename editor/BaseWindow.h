@@ -42,15 +42,15 @@ public:
     static void ReportResolutionChange();
     static void ReportRefreshRequired();
     static void DestroyAllWindows();
-    static const std::vector<std::shared_ptr<BaseWindow>>& Windows() { return s_Windows; }
+    static const std::vector<std::shared_ptr<BaseWindow>>& Windows() { return Registry(); }
 
     // The first registered window of the class, or a new one.
     template <class T>
     static std::shared_ptr<T> GetWindow() {
-        for (auto& w : s_Windows)
+        for (auto& w : Registry())
             if (auto t = std::dynamic_pointer_cast<T>(w)) return t;
         auto made = std::make_shared<T>();
-        s_Windows.push_back(made);
+        Registry().push_back(made);
         return made;
     }
 
@@ -65,7 +65,11 @@ public:
     bool m_IsOpen = false;
 
 private:
-    static inline std::vector<std::shared_ptr<BaseWindow>> s_Windows;
+    // Never destroyed: windows left at exit must not unsubscribe from events already gone.
+    static std::vector<std::shared_ptr<BaseWindow>>& Registry() {
+        static auto* windows = new std::vector<std::shared_ptr<BaseWindow>>();
+        return *windows;
+    }
 };
 
 // "Logs": the captured log lines, oldest first, coloured by kind.
