@@ -324,6 +324,57 @@ TEST_F(EditorViewsTest, ExplorersSearchSelectOnlyVisibleRowsAndIgnoreDeletedEntr
     EXPECT_TRUE(gui->Has("SegmentScroll/1/city run"));
 }
 
+TEST_F(EditorViewsTest, TheTileExplorerAddsToTheSelectedSegmentAndForgetsDeletedTiles) {
+    for (const char* name : {"Alpha", "alpha 2", "Beta"}) {
+        auto t = std::make_shared<TKTileData>();
+        t->Name = name;
+        t->SetIsDirty(false);
+        m->m_MasterTiles.push_back(t);
+    }
+    auto segment = std::make_shared<TKSegmentInstance>();
+    segment->SetName("Holder");
+    m->m_MasterSegments.push_back(segment);
+    m->AddToWorkspace(segment);
+    segment->SetIsDirty(false);
+    m->OpenTileExplorer();
+    auto explorer = BaseWindow::GetWindow<TileExplorerWindow>();
+    Frames(1);
+    gui->Type("TileSearch", "lpha");
+    Step();
+    ASSERT_EQ(explorer->m_SearchList.size(), 2u);
+    PointIntoExplorer("TileScroll");
+    gui->MouseDownOn("TileScroll/1/alpha 2", 0);
+    Step();
+    ASSERT_NE(explorer->m_SelectedTile, nullptr);
+    EXPECT_EQ(explorer->m_SelectedTile->Name, "alpha 2");
+    gui->Press("Tile Explorer/Add To Segment");
+    Step();
+    ASSERT_EQ(segment->m_Tiles.size(), 1u);
+    EXPECT_EQ(segment->m_Tiles[0]->data->Name, "alpha 2");
+    EXPECT_TRUE(segment->IsDirty());
+
+    // a tile the store deleted leaves the search but cannot be added again
+    auto gone = explorer->m_SelectedTile;
+    m->OnDeleteResponse("alpha 2", true);
+    TKDataStore::OnDeleteResponse.Invoke("alpha 2", true);
+    EXPECT_EQ(explorer->m_SearchList.size(), 1u);
+    EXPECT_TRUE(segment->m_Tiles.empty()) << "a deleted tile leaves every segment";
+    Frames(1);
+    gui->Press("Tile Explorer/Add To Workspace");
+    Step();
+    EXPECT_TRUE(m->m_WorkspaceTiles.empty());
+
+    // the create-tile dialog refuses a name in use
+    gui->Press("Toolbox/New Tile");
+    Step();
+    gui->Type("TileName", "Beta");
+    Frames(1);
+    gui->Press("Create Tile/Create");
+    Step();
+    EXPECT_TRUE(Shows("Create Tile", "Name already in use."));
+    EXPECT_EQ(m->m_MasterTiles.size(), 2u);
+}
+
 TEST_F(EditorViewsTest, CoinSettingsTakeWholeCoinsOfAtLeastOneAndRebuildEveryRun) {
     auto tile = TileInWorkspace("Coins");
     tile->data->CreateNewCoinSet();
