@@ -180,7 +180,7 @@ private:
     eng::Ref<eng::GameObject> m_CameraTarget;
     eng::Vector3 m_CameraTargetPosition, m_CameraTargetTargetPosition;
     float m_CameraYaw = 0;
-    eng::Vector2 m_WorkspaceHierarchyScrollVector, m_LogScroll;
+    eng::Vector2 m_WorkspaceHierarchyScrollVector;
     eng::Vector2 m_LastScreenSize;
 
     static inline std::mutex s_LogMutex;
