@@ -127,6 +127,9 @@ MenuManager* BuildInterface() {
     BuildDailyTaskPanel(t);
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);
     BuildRewardCollection(t);
+    BuildCharacterSelect(t);
+    BuildCustomise(t);
+    BuildCharacterAdvertisement(t);
     BuildAgeGate(t);
     BuildConsentForm(t);
     BuildMessageBox(t);  // last: drawn over every screen

@@ -34,6 +34,9 @@ class AgeVerificationMenu;
 class ConsentForm;
 class BannerManager;
 class HUDMenu;
+class MenuCharacterSelect;
+class MenuCustomise;
+class CharacterAdvertisement;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -68,6 +71,10 @@ Vantrel::GameEngine::ConsentForm* BuildConsentForm(eng::Transform* router);
 Vantrel::GameEngine::BannerManager* BuildBannerPlaces(eng::GameObject* canvas);
 // scenes/ui/: one builder per screen
 Vantrel::GameEngine::HUDMenu* BuildHUDMenu(eng::Transform* router);
+// The character screens, and the character-by-videos offer over the title (after the title).
+Vantrel::GameEngine::MenuCharacterSelect* BuildCharacterSelect(eng::Transform* router);
+Vantrel::GameEngine::MenuCustomise* BuildCustomise(eng::Transform* router);
+Vantrel::GameEngine::CharacterAdvertisement* BuildCharacterAdvertisement(eng::Transform* router);
 // The pre-run tutorial popup; its continue button starts the run through the title.
 eng::GameObject* BuildTutorialPopup(eng::Transform* router);
 
