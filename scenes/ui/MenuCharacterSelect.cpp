@@ -38,20 +38,21 @@ MenuCharacterSelect* BuildCharacterSelect(eng::Transform* router) {
     eng::Transform* p = &panel->transform();
 
     // the top panel slides down from above the canvas
-    eng::Image* top = UiPanel("Top", p, {0, 1400}, {1040, 520}, kBar);
-    menu->topCenterPanelAnimation = SlideOf(top->gameObject(), {0, 560}, {0, 1400});
+    eng::Image* top = UiPanel("Top", p, {0, 1400}, {1040, 380}, kBar);
+    menu->topCenterPanelAnimation = SlideOf(top->gameObject(), {0, 590}, {0, 1400});
     eng::Transform* t = &top->transform();
-    menu->characterNameText = UiLabel("Name", t, {0, 190}, {1000, 100}, "", 72, kGold);
-    menu->characterDescriptionText = UiLabel("Description", t, {0, 90}, {1000, 90}, "", 34);
-    menu->purchaseButton = UiButton("Buy", t, {-260, -60}, {420, 130}, "", kGreen);
+    menu->characterNameText = UiLabel("Name", t, {0, 125}, {1000, 90}, "", 68, kGold);
+    menu->characterDescriptionText = UiLabel("Description", t, {0, 50}, {1000, 60}, "", 34);
+    menu->purchaseButton = UiButton("Buy", t, {-260, -85}, {420, 130}, "", kGreen);
     menu->characterPriceText = UiLabel("Price", &menu->purchaseButton->transform(), {-47, 0}, {260, 110}, "", 52);
     menu->currencyImage = UiPanel("Currency", &menu->purchaseButton->transform(), {120, 0}, {80, 80}, eng::Color::White());
-    menu->selectedButton = UiButton("Selected", t, {-260, -60}, {420, 130}, "SELECTED", kPurple);
-    menu->customiseButton = UiButton("Customise", t, {260, -60}, {420, 130}, "CUSTOMISE", kBlue);
-    eng::GameObject* trialParent = UiObject("TrialOffer", t, {260, -200}, {420, 120});
-    menu->trialButton = UiButton("Trial", &trialParent->transform(), {0, 0}, {420, 110}, "TRY (VIDEO)", kGold);
+    menu->selectedButton = UiButton("Selected", t, {-260, -85}, {420, 130}, "SELECTED", kPurple);
+    menu->customiseButton = UiButton("Customise", t, {260, -85}, {420, 130}, "CUSTOMISE", kBlue);
+    // the trial shows only for a character not selected, customise only for the selected one
+    eng::GameObject* trialParent = UiObject("TrialOffer", t, {260, -85}, {420, 130});
+    menu->trialButton = UiButton("Trial", &trialParent->transform(), {0, 0}, {420, 130}, "TRY (VIDEO)", kGold);
 
-    // the portraits' strip: the roster is wider than the canvas, so the strip is shown scaled
+    // the portraits' strip, wider than the canvas with a full roster, is shown scaled
     eng::GameObject* bottomCenter = UiObject("BottomCenter", p, {0, -560}, {1080, 300});
     menu->bottomCenterPanelAnimation = bottomCenter->AddComponent<UIPopup>();
     menu->bottomCenterPanelAnimation->showPosition = {0, -560};
@@ -59,7 +60,7 @@ MenuCharacterSelect* BuildCharacterSelect(eng::Transform* router) {
     menu->bottomCenterPanelAnimation->hide = false;
     UiPanel("Shade", &bottomCenter->transform(), {0, 0}, {1080, 300}, kShade);
     eng::GameObject* strip = UiObject("Strip", &bottomCenter->transform(), {-520, 0}, {3000, 300});
-    strip->transform().SetLocalScale({0.3f, 0.3f, 1});
+    strip->transform().SetLocalScale({0.55f, 0.55f, 1});
     menu->characterScrollArea = strip;
     menu->checkMark = "";
 
@@ -75,7 +76,11 @@ MenuCharacterSelect* BuildCharacterSelect(eng::Transform* router) {
     eng::GameObject* backdrop = eng::CreateGameObject("CharacterSelectionBackground");
     backdrop->SetActive(false);
     menu->characterSelectionBackground = backdrop;
-    menu->characterHolder = eng::CreateGameObject("CharacterHolder");
+    // the holder stands about five metres in front of the menu camera's character pose, so the
+    // profile's model pose (a local offset from here) puts the model in the middle of the view
+    eng::GameObject* holder = eng::CreateGameObject("CharacterHolder");
+    holder->transform().SetPosition({-2.9f, 0.7f, -8.3f});
+    menu->characterHolder = holder;
     return menu;
 }
 

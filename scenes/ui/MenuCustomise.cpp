@@ -61,7 +61,7 @@ MenuCustomise* BuildCustomise(eng::Transform* router) {
     menu->bottomCenterPanelAnimation->hide = false;
     UiPanel("Shade", &bottomCenter->transform(), {0, 0}, {1080, 300}, kShade);
     eng::GameObject* strip = UiObject("Strip", &bottomCenter->transform(), {-520, 0}, {2000, 300});
-    strip->transform().SetLocalScale({0.45f, 0.45f, 1});
+    strip->transform().SetLocalScale({0.6f, 0.6f, 1});
     menu->attachmentScrollArea = strip;
     menu->checkMark = "";
 
