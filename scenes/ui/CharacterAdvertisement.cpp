@@ -1,5 +1,6 @@
 // The character-by-videos offer's layout over the title: the portrait sliding in from the left,
-// the information panel (name, progress, time left, watch and close) from the right.
+// the information panel (name, progress, time left, watch and close) from the right, both
+// above the title's play button, which stays in reach while the offer shows.
 #include "economy/CharacterAdvertisement.h"
 #include "menus/MenuMain.h"
 #include "menus/UIPopup.h"
@@ -19,18 +20,18 @@ CharacterAdvertisement* BuildCharacterAdvertisement(eng::Transform* router) {
     eng::GameObject* go = UiObject("CharacterAdvertisement", router, {0, 0}, {1080, 1920});
     auto* offer = go->AddComponent<CharacterAdvertisement>();
 
-    eng::Image* preview = UiPanel("Preview", &go->transform(), {-1400, 300}, {700, 900}, kShade);
+    eng::Image* preview = UiPanel("Preview", &go->transform(), {-1400, 480}, {600, 600}, kShade);
     auto* previewSlide = preview->gameObject()->AddComponent<UIPopup>();
-    previewSlide->showPosition = {0, 300};
-    previewSlide->hidePosition = {-1400, 300};
+    previewSlide->showPosition = {0, 480};
+    previewSlide->hidePosition = {-1400, 480};
     previewSlide->speed = 0.3f;
     offer->characterPreview = previewSlide;
-    offer->characterImage = UiPanel("Portrait", &preview->transform(), {0, 0}, {500, 800}, eng::Color::White());
+    offer->characterImage = UiPanel("Portrait", &preview->transform(), {0, 0}, {400, 540}, eng::Color::White());
 
-    eng::Image* info = UiPanel("Info", &go->transform(), {1400, -500}, {1000, 560}, kWindow);
+    eng::Image* info = UiPanel("Info", &go->transform(), {1400, -150}, {1000, 540}, kWindow);
     auto* infoSlide = info->gameObject()->AddComponent<UIPopup>();
-    infoSlide->showPosition = {0, -500};
-    infoSlide->hidePosition = {1400, -500};
+    infoSlide->showPosition = {0, -150};
+    infoSlide->hidePosition = {1400, -150};
     infoSlide->speed = 0.3f;
     offer->informationPanel = infoSlide;
     eng::Transform* i = &info->transform();
