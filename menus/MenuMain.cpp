@@ -1,6 +1,7 @@
 #include "menus/MenuMain.h"
 
 #include "economy/CharacterAdvertisement.h"
+#include "economy/MenuCharacterSelect.h"
 #include "foundation/AnalyticsLogger.h"
 #include "foundation/AttachmentManager.h"
 #include "foundation/AudioManager.h"
@@ -70,6 +71,13 @@ void MenuMain::Show() {
         if (auto* offer = characterAdvertisementPanel.Get()) offer->Show();
     }
     AnalyticsLogger::LogEvent("MainMenu");
+    // the attachment screen's ways to the store keep the character screen's model for its return;
+    // reaching the title instead, that model would stand in front of this menu's own
+    if (CharacterManager* manager = CharacterManager::Instance())
+        if (MenuCharacterSelect* select = manager->characterSelectionMenu.Get()) {
+            select->DestroyPreviewedCharacter();
+            if (eng::GameObject* bg = select->characterSelectionBackground.Get()) bg->SetActive(false);
+        }
     if (!createdCharacter) {
         CreateCharacterModels();
         createdCharacter = true;

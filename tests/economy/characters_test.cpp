@@ -409,3 +409,20 @@ TEST_F(OfferTest, NoOfferedCharacterLockedMeansNoButtonAndNoNewCycle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CharactersTest, TheCharacterModelDoesNotFollowTheStoreBackToTheTitle) {
+    OpenSelect();
+    Press(kSelect + "Top/Customise");
+    Frames(60);
+    ASSERT_NE(Select()->GetCharacter(), nullptr);
+    Customise()->CoinClick();  // the top bar's plus: the store screen
+    Frames(40);
+    router->ClearToMainMenu();  // the store's way back
+    Frames(40);
+    EXPECT_EQ(Select()->GetCharacter(), nullptr);
+    EXPECT_EQ(eng::FindObjectsOfType<AttachmentManager>().size(), 1u);  // the title's own model only
+}
+
+}  // namespace
