@@ -426,3 +426,29 @@ TEST_F(CharactersTest, TheCharacterModelDoesNotFollowTheStoreBackToTheTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CharactersTest, FewerGroupsShowFewerTabsAndCloserArrows) {
+    Character* bramble = CharacterManager::GetCharacter(kBramble);
+    for (size_t groups : {size_t{2}, size_t{1}}) {
+        SCOPED_TRACE(groups);
+        bramble->attachments.resize(groups);
+        OpenSelect();
+        Press(kSelect + "Top/Customise");
+        Frames(60);
+        MenuCustomise* c = Customise();
+        EXPECT_EQ(Shown(kCustomise + "Top/Tabs/Previous"), groups > 1);
+        EXPECT_TRUE(Shown(kCustomise + "Top/Tabs/Tab1"));
+        EXPECT_FALSE(Shown(kCustomise + "Top/Tabs/Tab0"));
+        EXPECT_FALSE(Shown(kCustomise + "Top/Tabs/Tab2"));
+        EXPECT_NEAR(c->attachmentIndexButtons[1]->transform().LocalPosition().x, 370, 1e-3);
+        c->ChangeAttachmentType(-1);  // wraps to the last group
+        EXPECT_EQ(c->AttachmentTypeIndex(), static_cast<int>(groups) - 1);
+        router->HideAllMenus();
+        router->DisplayMainMenu();
+        Frames(40);
+    }
+}
+
+}  // namespace
