@@ -1,6 +1,9 @@
 #include "menus/MenuMain.h"
 
+#include "economy/CharacterAdvertisement.h"
+#include "economy/MenuCharacterSelect.h"
 #include "foundation/AnalyticsLogger.h"
+#include "foundation/AttachmentManager.h"
 #include "foundation/AudioManager.h"
 #include "foundation/Character.h"
 #include "foundation/CharacterManager.h"
@@ -16,6 +19,7 @@
 #include "platform/device/os_bridge.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "run/TutorialManager.h"
 #include "services/BannerManager.h"
@@ -64,9 +68,16 @@ void MenuMain::Show() {
     const int timesPlayed = eng::Prefs::GetInt("TimesPlayed", 0);
     if (!hasShownPopup && (timesPlayed == 2 || timesPlayed == 4 || timesPlayed == 6)) {
         hasShownPopup = true;
-        // the character-by-videos offer opens here once it is in the scene (CharacterAdvertisement::Show)
+        if (auto* offer = characterAdvertisementPanel.Get()) offer->Show();
     }
     AnalyticsLogger::LogEvent("MainMenu");
+    // the attachment screen's ways to the store keep the character screen's model for its return;
+    // reaching the title instead, that model would stand in front of this menu's own
+    if (CharacterManager* manager = CharacterManager::Instance())
+        if (MenuCharacterSelect* select = manager->characterSelectionMenu.Get()) {
+            select->DestroyPreviewedCharacter();
+            if (eng::GameObject* bg = select->characterSelectionBackground.Get()) bg->SetActive(false);
+        }
     if (!createdCharacter) {
         CreateCharacterModels();
         createdCharacter = true;
@@ -88,6 +99,8 @@ void MenuMain::StartCameraTransition() {
 
 void MenuMain::Hide() {
     DestroyCharacterModels();
+    // the offer's countdown only matters while the title shows
+    if (auto* offer = characterAdvertisementPanel.Get()) offer->StopCountdown();
     IMenu::Hide();
     StopAllCoroutines();
     _animating = false;
@@ -126,9 +139,18 @@ void MenuMain::SetCharacterImages() {
 }
 
 void MenuMain::SetCharacterAd() {
-    // the character-by-videos offer decides its button once it is in the scene
-    // (CharacterAdvertisement::Initialise, GetTimeRemaining); without it there is nothing to offer
-    SetVisible(characterAdvertisementButton, false);
+    CharacterAdvertisement* offer = characterAdvertisementPanel.Get();
+    if (!offer) {
+        SetVisible(characterAdvertisementButton, false);
+        return;
+    }
+    offer->Initialise();
+    // no character drawn, all owned, or the window over: no button
+    const bool open = offer->OfferOpen();
+    SetVisible(characterAdvertisementButton, open);
+    if (!open) return;
+    offer->GetTimeRemaining(characterAdvertisementText.Get());
+    if (auto* img = characterAdvertisementImage.Get()) img->sprite = offer->advertisedCharacter->fullBodyPortrait;
 }
 
 void MenuMain::CreateCharacterModels() {
@@ -141,7 +163,8 @@ void MenuMain::CreateCharacterModels() {
     model->transform().SetPosition(profile->mainMenuCharacterPosition);
     model->transform().SetLocalEulerAngles(profile->mainMenuCharacterRotation);
     model->transform().SetLocalScale(profile->mainMenuCharacterScale * RemoteConfiguration::characterScaleMultiplier());
-    // the "Idle" clip and the stored attachments join with the characters' animation set-up
+    if (CharacterManager* manager = CharacterManager::Instance())
+        if (auto* parts = model->GetComponent<AttachmentManager>()) manager->ApplyAttachments(character, parts, false);
     previewedCharacter = model;
 }
 
@@ -263,8 +286,11 @@ void MenuMain::MoreGamesClick() {
 }
 
 void MenuMain::CharacterAdOnClick() {
-    // the offer panel opens here once it is in the scene (CharacterAdvertisement::Show), and the
-    // menu's panel is hidden at once until the offer closes
+    CharacterAdvertisement* offer = characterAdvertisementPanel.Get();
+    if (!offer || !offer->HasCharacter()) return;
+    offer->Show();
+    // the offer's close button shows the menu's panel again
+    if (eng::GameObject* p = panel.Get()) p->SetActive(false);
 }
 
 void MenuMain::OnContinue() {

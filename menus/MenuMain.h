@@ -20,6 +20,8 @@ class Image;
 
 namespace Vantrel::GameEngine {
 
+class CharacterAdvertisement;
+
 class MenuMain : public IMenu {
     ENG_CLASS("Vantrel.GameEngine.MenuMain")
 
@@ -41,6 +43,8 @@ class MenuMain : public IMenu {
     eng::Ref<eng::GameObject> weeklyChallengeNotification;
     bool createdCharacter = false;
     eng::Ref<eng::GameObject> previewedCharacter;
+    // The character-by-videos offer's panel over this menu; none when the scene has no offer.
+    eng::Ref<CharacterAdvertisement> characterAdvertisementPanel;
     bool hasShownPopup = false;
 
     static constexpr int ShieldPrice = 300;

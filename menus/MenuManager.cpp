@@ -2,6 +2,8 @@
 
 #include "economy/MenuPurchases.h"
 #include "economy/MenuShop.h"
+#include "economy/MenuCharacterSelect.h"
+#include "economy/MenuCustomise.h"
 #include "economy/PurchasesPopup.h"
 #include "economy/VIPPopup.h"
 #include "foundation/AnalyticsLogger.h"
@@ -41,6 +43,8 @@ void MenuManager::Awake() {
     _vipPopup = vip;
     _consentForm = gameObject()->GetComponentInChildren<ConsentForm>(true);
     _ageVerificationMenu = gameObject()->GetComponentInChildren<AgeVerificationMenu>(true);
+    _menuCharacterSelect = gameObject()->GetComponentInChildren<MenuCharacterSelect>(true);
+    _menuCustomisationScreen = gameObject()->GetComponentInChildren<MenuCustomise>(true);
     GameEngine::HUDMenu* hud = gameObject()->GetComponentInChildren<GameEngine::HUDMenu>(true);
     HUDMenu = hud;
     _hudMenu = hud;

@@ -129,6 +129,9 @@ MenuManager* BuildInterface() {
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);
     MenuScratchCard* scratchCards = BuildScratchCardMenu(t);
     BuildRewardCollection(t);
+    BuildCharacterSelect(t);
+    BuildCustomise(t);
+    BuildCharacterAdvertisement(t);
     BuildAgeGate(t);
     BuildConsentForm(t);
     BuildMessageBox(t);  // last: drawn over every screen

@@ -35,6 +35,9 @@ class ConsentForm;
 class BannerManager;
 class HUDMenu;
 class MenuScratchCard;
+class MenuCharacterSelect;
+class MenuCustomise;
+class CharacterAdvertisement;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -69,6 +72,10 @@ Vantrel::GameEngine::ConsentForm* BuildConsentForm(eng::Transform* router);
 Vantrel::GameEngine::BannerManager* BuildBannerPlaces(eng::GameObject* canvas);
 // scenes/ui/: one builder per screen
 Vantrel::GameEngine::HUDMenu* BuildHUDMenu(eng::Transform* router);
+// The character screens, and the character-by-videos offer over the title (after the title).
+Vantrel::GameEngine::MenuCharacterSelect* BuildCharacterSelect(eng::Transform* router);
+Vantrel::GameEngine::MenuCustomise* BuildCustomise(eng::Transform* router);
+Vantrel::GameEngine::CharacterAdvertisement* BuildCharacterAdvertisement(eng::Transform* router);
 // The pre-run tutorial popup; its continue button starts the run through the title.
 eng::GameObject* BuildTutorialPopup(eng::Transform* router);
 
