@@ -34,6 +34,8 @@ class AgeVerificationMenu;
 class ConsentForm;
 class BannerManager;
 class HUDMenu;
+class MenuResurrection;
+class MenuDeath;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -68,6 +70,11 @@ Vantrel::GameEngine::ConsentForm* BuildConsentForm(eng::Transform* router);
 Vantrel::GameEngine::BannerManager* BuildBannerPlaces(eng::GameObject* canvas);
 // scenes/ui/: one builder per screen
 Vantrel::GameEngine::HUDMenu* BuildHUDMenu(eng::Transform* router);
+// The save-me offer, and the results screen with its rate-us and feedback questions.
+Vantrel::GameEngine::MenuResurrection* BuildMenuResurrection(eng::Transform* router);
+Vantrel::GameEngine::MenuDeath* BuildMenuDeath(eng::Transform* router);
+// Both end-of-run screens, under the store popup that opens over them.
+void BuildEndScreens(eng::Transform* router);
 // The pre-run tutorial popup; its continue button starts the run through the title.
 eng::GameObject* BuildTutorialPopup(eng::Transform* router);
 
