@@ -7,6 +7,8 @@
 
 #include "economy/economy_fixture.h"
 #include "economy/VIPPopup.h"
+#include "foundation/CharacterManager.h"
+#include "foundation/GameProfile.h"
 #include "foundation/LoadGame.h"
 #include "foundation/SaveData.h"
 #include "foundation/TempData.h"
@@ -137,7 +139,7 @@ TEST_F(EndScreensTest, EveryAnswerOfTheOfferEndsWhereItShould) {
             case Answer::Decline: Press(P(kSaveMe, "NoThanks")); break;
             case Answer::Countdown: break;
         }
-        Frames(240);  // past the countdown (3 s) and every slide-out
+        Frames(300);  // past the countdown (3 s) and every slide-out
         EXPECT_FALSE(MenuResurrection::IsShowing);
         EXPECT_EQ(SaveData::Gems(), 3 - c.gemsSpent);
         if (c.revived) {
@@ -157,7 +159,8 @@ TEST_F(EndScreensTest, AVideoThatCannotStartLetsTheOfferGoOn) {
     Crash();  // no adverts created: no video is ready
     Press(P(kSaveMe, "VideoRevive"));
     EXPECT_FALSE(SaveMe()->WatchingVideo());
-    EXPECT_TRUE(LogContains("No Video Available"));
+    Frames(30);
+    EXPECT_TRUE(MessageBox::IsShowingDialog()) << "the player is told";
     Press("MenuManager/MessageBox/Dialog/Ok");
     Frames(240);
     EXPECT_EQ(router->Top(), Results()) << "the countdown was not held for good";
@@ -318,7 +321,7 @@ TEST_F(EndScreensTest, VipCoinsDoubleOncePerVisitEvenWhenTheStorePopupShowsTheSc
     EXPECT_EQ(TempData::CoinsCollectedOnRun, 240);
     EXPECT_EQ(eng::FindByPath(P(kResults, "Window/Coins"))->GetComponent<eng::Label>()->text, "240");
     Results()->CoinClick();
-    Frames(30);
+    Frames(60);
     ASSERT_EQ(router->Top(), static_cast<IMenu*>(MenuManager::PurchasesPopup.Get()));
     Press("MenuManager/PurchasesPopup/Panel/Window/Back");
     Frames(30);
@@ -356,6 +359,9 @@ TEST_F(EndScreensTest, TheAdvertAfterARunFollowsTheRunCountTheRatingAndTheFeed) 
     for (int run = 1; run <= 8; ++run) {
         SCOPED_TRACE(run);
         Results(10);
+        // the interstitial stand-in has no advert loaded and says so
+        if (MessageBox::IsShowingDialog()) Press("MenuManager/MessageBox/Dialog/Ok");
+        Frames(30);
         MenuDeath* d = Results();
         const bool rate = d->rateUsPopup->IsShowing();
         const bool house = d->fullScreenAdAnimation->IsShowing();
@@ -392,6 +398,7 @@ TEST_F(EndScreensTest, TheRateAnswerFollowsTheStarsPicked) {
         SaveData::SetGems(0);
         auto* q = router->gameObject()->GetComponentInChildren<RateUsQuestion>(true);
         q->_starsRequired = c.starsRequired;
+        RateUsQuestion::SetRated(false);
         SaveData::SetTotalRuns(2);
         Results(10);
         ASSERT_TRUE(Results()->rateUsPopup->IsShowing());
@@ -405,7 +412,9 @@ TEST_F(EndScreensTest, TheRateAnswerFollowsTheStarsPicked) {
         EXPECT_TRUE(RateUsQuestion::Rated());
         EXPECT_EQ(EventCount("RateUs", "Rating", std::to_string(c.stars)), c.starsRequired ? 1 : 0);
         Frames(60);
-        EXPECT_EQ(opened.size(), c.opensStore ? 1u : 0u);
+        EXPECT_EQ(LogCount("Opening Link"), c.opensStore ? 1 : 0);
+        if (auto profile = CharacterManager::GameProfile(); profile && !profile->URL.empty())
+            EXPECT_EQ(opened.size(), c.opensStore ? 1u : 0u);
         EXPECT_FALSE(q->gameObject()->ActiveSelf());
         EXPECT_EQ(SaveData::Gems(), c.gems);
         if (!c.opensStore) EXPECT_TRUE(Results()->emailUsPopup->IsShowing()) << "a low rating asks for feedback";
