@@ -232,6 +232,36 @@ TEST_F(EndScreensTest, TheBackKeyDuringTheSlideInAndADialogBothHoldTheOffer) {
     EXPECT_EQ(router->Top(), Results());
 }
 
+TEST_F(EndScreensTest, ReviveCrashAgainDeclineAndADoubledClaimBankTheRunOnce) {
+    CreateAds();
+    SaveData::SetGems(2);
+    SaveData::SetCoins(100);
+    Crash();
+    Press(P(kSaveMe, "GemRevive"));
+    Frames(20);
+    EXPECT_EQ(SaveData::Gems(), 1);
+    EXPECT_EQ(router->Top(), Hud());
+    EXPECT_TRUE(TempData::IsInvincible) << "protected while getting up";
+    Frames(60);
+    EXPECT_FALSE(TempData::IsInvincible);
+
+    Crash();
+    TempData::CoinsCollectedOnRun = 75;
+    Press(P(kSaveMe, "NoThanks"));
+    Frames(120);
+    ASSERT_EQ(router->Top(), Results());
+    AdService::ScriptRewardedShow({false, 1, 5, -1});
+    Press(P(kResults, "Window/Double"));
+    Frames(120);
+    EXPECT_EQ(SaveData::Coins(), 100 + 150);
+    EXPECT_EQ(router->Top(), static_cast<IMenu*>(MenuManager::MenuMain.Get()));
+    EXPECT_EQ(LogCount("MenuDeath: banked 150 coins"), 1);
+    Restart();
+    LoadGame::CreditInterruptedRun();
+    EXPECT_EQ(SaveData::Coins(), 250);
+    EXPECT_EQ(SaveData::Gems(), 1);
+}
+
 // ---------------------------------------------------------------- results
 
 TEST_F(EndScreensTest, ClaimBanksTheRunsCoinsOnceWithOrWithoutAVideo) {
