@@ -52,6 +52,11 @@ void MenuDeath::Start() {
     bind(claimButton, [this] { ClaimOnClick(false); });
     bind(doubleButton, [this] { ClaimOnClick(true); });
     bind(fullScreenAdCloseButton, [this] { CloseAd(); });
+    // an exit to a screen the scene does not hold would leave the player on an empty canvas
+    if (auto* r = Router()) {
+        if (auto* b = charactersButton.Get(); b && !r->_menuCharacterSelect) b->gameObject()->SetActive(false);
+        if (auto* b = shopButton.Get(); b && !r->_menuShop) b->gameObject()->SetActive(false);
+    }
 }
 
 void MenuDeath::Show() {

@@ -324,16 +324,26 @@ TEST_F(EndScreensTest, AFocusLossDuringTheClaimCreditsTheCoinsOnceAfterARestart)
 }
 
 TEST_F(EndScreensTest, ExitsAreRefusedWhileAClaimRuns) {
-    for (const char* exit : {"Bottom/Home", "Bottom/Play", "Bottom/Characters", "Bottom/Shop"}) {
-        SCOPED_TRACE(exit);
+    struct Exit {
+        const char* name;
+        void (MenuDeath::*handler)();
+    };
+    // the characters exit is hidden while the scene has no character screen; its handler still
+    // answers to the scene's bindings
+    const Exit exits[] = {{"home", &MenuDeath::HomeButtonOnClick},
+                          {"play", &MenuDeath::PlayButtonOnClick},
+                          {"characters", &MenuDeath::CharactersButtonOnClick},
+                          {"shop", &MenuDeath::ShopButtonOnClick},
+                          {"store popup", &MenuDeath::CoinClick}};
+    for (const Exit& e : exits) {
+        SCOPED_TRACE(e.name);
         TearDown();
         SetUp();
         SaveData::SetCoins(0);
         Results(50);
         Press(P(kResults, "Window/Claim"));
         Frames(5);
-        Press(P(kResults, exit));
-        router->gameObject()->GetComponentInChildren<MenuDeath>(true)->CoinClick();
+        (Results()->*e.handler)();
         Frames(5);
         EXPECT_EQ(router->Top(), Results()) << "still claiming";
         Frames(120);
