@@ -98,25 +98,26 @@ MenuDeath* BuildMenuDeath(eng::Transform* router) {
     menu->fullScreenAdCloseButton = UiButton("Close", &ad->transform(), {0, -700}, {300, 120}, "CLOSE", kRed);
 
     // the questions
-    UIPopup* rate = SideWindow("RateUs", p, {0, -200}, {900, 560}, "ENJOYING THE GAME?");
+    // between the claim buttons and the exits, so both stay usable while it shows
+    UIPopup* rate = SideWindow("RateUs", p, {0, -270}, {900, 300}, "ENJOYING THE GAME?");
     auto* q = rate->gameObject()->AddComponent<RateUsQuestion>();
     eng::Transform* r = &rate->transform();
-    q->characterImage = UiPanel("Character", r, {-330, 60}, {160, 200}, kBlue);
+    q->characterImage = UiPanel("Character", r, {-370, -20}, {120, 160}, kBlue);
     for (int i = 0; i < 5; ++i) {
-        eng::Button* star = UiButton("Star" + std::to_string(i + 1), r, {-160.0f + i * 120, 60}, {100, 100}, "*",
+        eng::Button* star = UiButton("Star" + std::to_string(i + 1), r, {-200.0f + i * 100, 20}, {80, 80}, "*",
                                      RateUsQuestion::kStarOff);
         q->_starButtons[i] = star;
         q->_starSprites[i] = star->GetComponent<eng::Image>();
     }
-    q->noThanksButton = UiButton("NoThanks", r, {-200, -170}, {340, 120}, "NO THANKS", kRed);
-    q->rateUsButton = UiButton("Rate", r, {200, -170}, {340, 120}, "RATE", kGreen);
+    q->noThanksButton = UiButton("NoThanks", r, {-90, -90}, {260, 90}, "NO THANKS", kRed);
+    q->rateUsButton = UiButton("Rate", r, {230, -90}, {260, 90}, "RATE", kGreen);
     menu->rateUsPopup = rate;
 
-    UIPopup* mail = SideWindow("Feedback", p, {0, -200}, {900, 460}, "TELL US WHAT WE CAN DO BETTER");
+    UIPopup* mail = SideWindow("Feedback", p, {0, -270}, {900, 300}, "TELL US WHAT WE CAN DO BETTER");
     auto* fb = mail->gameObject()->AddComponent<FeedbackQuestion>();
     eng::Transform* m = &mail->transform();
-    fb->noThanksButton = UiButton("NoThanks", m, {-200, -120}, {340, 120}, "NO THANKS", kRed);
-    fb->emailUsButton = UiButton("Email", m, {200, -120}, {340, 120}, "E-MAIL US", kGreen);
+    fb->noThanksButton = UiButton("NoThanks", m, {-200, -60}, {340, 110}, "NO THANKS", kRed);
+    fb->emailUsButton = UiButton("Email", m, {200, -60}, {340, 110}, "E-MAIL US", kGreen);
     menu->emailUsPopup = mail;
     q->feedbackPopup = mail;
     return menu;
