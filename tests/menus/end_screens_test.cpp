@@ -453,11 +453,14 @@ TEST_F(EndScreensTest, TheRateAnswerFollowsTheStarsPicked) {
         EXPECT_EQ(EventCount("RateUs", "Rating", std::to_string(c.stars)), c.starsRequired ? 1 : 0);
         Frames(60);
         EXPECT_EQ(LogCount("Opening Link"), c.opensStore ? 1 : 0);
-        if (auto profile = CharacterManager::GameProfile(); profile && !profile->URL.empty())
+        if (auto profile = CharacterManager::GameProfile(); profile && !profile->URL.empty()) {
             EXPECT_EQ(opened.size(), c.opensStore ? 1u : 0u);
+        }
         EXPECT_FALSE(q->gameObject()->ActiveSelf());
         EXPECT_EQ(SaveData::Gems(), c.gems);
-        if (!c.opensStore) EXPECT_TRUE(Results()->emailUsPopup->IsShowing()) << "a low rating asks for feedback";
+        if (!c.opensStore) {
+            EXPECT_TRUE(Results()->emailUsPopup->IsShowing()) << "a low rating asks for feedback";
+        }
     }
 }
 
