@@ -15,6 +15,7 @@
 #include "menus/MenuMain.h"
 #include "menus/MenuTopBar.h"
 #include "menus/MenuResurrection.h"
+#include "menus/MenuDeath.h"
 #include "menus/UIPopup.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -48,6 +49,8 @@ void MenuManager::Awake() {
     GameEngine::HUDMenu* hud = gameObject()->GetComponentInChildren<GameEngine::HUDMenu>(true);
     HUDMenu = hud;
     _hudMenu = hud;
+    _menuResurrection = gameObject()->GetComponentInChildren<GameEngine::MenuResurrection>(true);
+    _menuDeath = gameObject()->GetComponentInChildren<GameEngine::MenuDeath>(true);
 }
 
 void MenuManager::OnDestroy() {

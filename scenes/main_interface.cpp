@@ -121,6 +121,7 @@ MenuManager* BuildInterface() {
     BuildMenuShop(t);
     BuildMenuPurchases(t);
     BuildVIPPopup(t);
+    BuildEndScreens(t);
     BuildPurchasesPopup(t);
     BuildHUDMenu(t);
     BuildTutorialPopup(t);

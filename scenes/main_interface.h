@@ -38,6 +38,8 @@ class MenuScratchCard;
 class MenuCharacterSelect;
 class MenuCustomise;
 class CharacterAdvertisement;
+class MenuResurrection;
+class MenuDeath;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -76,6 +78,11 @@ Vantrel::GameEngine::HUDMenu* BuildHUDMenu(eng::Transform* router);
 Vantrel::GameEngine::MenuCharacterSelect* BuildCharacterSelect(eng::Transform* router);
 Vantrel::GameEngine::MenuCustomise* BuildCustomise(eng::Transform* router);
 Vantrel::GameEngine::CharacterAdvertisement* BuildCharacterAdvertisement(eng::Transform* router);
+// The save-me offer, and the results screen with its rate-us and feedback questions.
+Vantrel::GameEngine::MenuResurrection* BuildMenuResurrection(eng::Transform* router);
+Vantrel::GameEngine::MenuDeath* BuildMenuDeath(eng::Transform* router);
+// Both end-of-run screens, under the store popup that opens over them.
+void BuildEndScreens(eng::Transform* router);
 // The pre-run tutorial popup; its continue button starts the run through the title.
 eng::GameObject* BuildTutorialPopup(eng::Transform* router);
 

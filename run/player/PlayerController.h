@@ -130,6 +130,11 @@ class PlayerController : public eng::Component {
     // Ends a life. Not forced, a second call once dead does nothing, so later samples and
     // sub-steps of the same frame cannot kill twice.
     void KillPlayer(bool forceDeath, eng::Transform* hitObject, bool instantKill = false);
+    // The save-me screen's hand-overs: a revive bought there, and the end of the run for good
+    // (saves the run and asks the router for the results screen). Filled in with the revive.
+    void OnMenuResurrect() {}
+    void SendToDeathMenu() {}
+    void SavePlayerData() {}
 
     PlayerMovement* Movement() const { return playerMovement.get(); }
     PlayerAnimation* Animation() const { return playerAnim.get(); }

@@ -6,9 +6,12 @@
 #include "economy/MenuShop.h"
 #include "economy/PurchasesPopup.h"
 #include "economy/VIPPopup.h"
+#include "menus/MenuDeath.h"
+#include "menus/RateUsQuestion.h"
 #include "platform/core/engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UiParticleBurst.h"
 #include "scenes/main_interface.h"
 #include "scenes/ui/store_layout.h"
@@ -69,6 +72,12 @@ RewardCollection* BuildRewardCollection(eng::Transform* router) {
     }
     if (auto* vip = router->gameObject()->GetComponentInChildren<VIPPopup>(true))
         vip->gemTemplate = Flight(c, T::Gem, nullptr, gemIcon);  // from the canvas centre
+    if (auto* death = router->gameObject()->GetComponentInChildren<MenuDeath>(true)) {
+        death->coinAnimation = c->_coinRewardTemplate;
+        death->coinAnimation.startTarget = death->coinsValue ? death->coinsValue->gameObject() : nullptr;
+    }
+    if (auto* rate = router->gameObject()->GetComponentInChildren<RateUsQuestion>(true))
+        rate->gemAnimation = Flight(c, T::Gem, rate->rateUsButton ? rate->rateUsButton->gameObject() : nullptr, gemIcon);
     return c;
 }
 
