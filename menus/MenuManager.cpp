@@ -21,6 +21,7 @@
 #include "services/AgeVerificationMenu.h"
 #include "run/TutorialManager.h"
 #include "services/ConsentForm.h"
+#include "services/VantrelMoreGamesManager.h"
 
 namespace Vantrel::GameEngine {
 
@@ -44,6 +45,10 @@ void MenuManager::Awake() {
     GameEngine::HUDMenu* hud = gameObject()->GetComponentInChildren<GameEngine::HUDMenu>(true);
     HUDMenu = hud;
     _hudMenu = hud;
+    GameEngine::VantrelMoreGamesManager* moreGames =
+        gameObject()->GetComponentInChildren<GameEngine::VantrelMoreGamesManager>(true);
+    MoreGamesMenu = moreGames;
+    _moreGamesMenu = moreGames;
 }
 
 void MenuManager::OnDestroy() {

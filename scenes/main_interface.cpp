@@ -127,6 +127,7 @@ MenuManager* BuildInterface() {
     BuildDailyTaskPanel(t);
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);
     BuildRewardCollection(t);
+    BuildMoreGames(t);
     BuildAgeGate(t);
     BuildConsentForm(t);
     BuildMessageBox(t);  // last: drawn over every screen

@@ -34,6 +34,7 @@ class AgeVerificationMenu;
 class ConsentForm;
 class BannerManager;
 class HUDMenu;
+class VantrelMoreGamesManager;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -70,6 +71,9 @@ Vantrel::GameEngine::BannerManager* BuildBannerPlaces(eng::GameObject* canvas);
 Vantrel::GameEngine::HUDMenu* BuildHUDMenu(eng::Transform* router);
 // The pre-run tutorial popup; its continue button starts the run through the title.
 eng::GameObject* BuildTutorialPopup(eng::Transform* router);
+
+// The more-games screen; after the reward flight, whose coins its free-coins tile flies.
+Vantrel::GameEngine::VantrelMoreGamesManager* BuildMoreGames(eng::Transform* router);
 
 // The debug console's key watcher (the console draws on a canvas of its own).
 void BuildDebugConsole(eng::Transform* router);
