@@ -41,6 +41,9 @@ bool HouseAdInterface::OpenHouseAdUrl(std::string_view packageId, std::string_vi
         eng::Log::Warning("HouseAdInterface: refused a store link for the package id '" + std::string(packageId) + "'");
         return false;
     }
+    // the bridge logs links without their query; the package id is no secret, and it is what
+    // tells which game's page opened
+    eng::Log::Info("HouseAdInterface: store page of " + std::string(packageId));
     return eng::OsBridge::OpenURL("market://details?id=" + std::string(packageId));
 }
 
