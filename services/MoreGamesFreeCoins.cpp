@@ -56,7 +56,8 @@ std::string MoreGamesFreeCoins::FormatLeft(eng::TimeSpan left) {
 }
 
 void MoreGamesFreeCoins::Start() {
-    if (FreeCoinsDate().empty()) SetFreeCoinsDate(Now());
+    // a second back, so the strict due test passes at once although the text keeps no fractions
+    if (FreeCoinsDate().empty()) SetFreeCoinsDate(Now() - eng::TimeSpan::FromSeconds(1));
     Check();
     if (auto* b = selectButton.Get()) b->onClick.AddListener([this] { Press(); });
 }
