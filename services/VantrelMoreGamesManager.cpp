@@ -311,6 +311,12 @@ eng::Routine VantrelMoreGamesManager::PeriodicallyTryGettingJSON() {
 
 eng::Routine VantrelMoreGamesManager::DownloadFromServer() {
     if (cacheExists) co_return;
+    if (FeedAddress().empty() && !settingUp) {
+        // a build without a feed host has nothing to fetch: said once, never tried again
+        settingUp = true;
+        eng::Log::WarningF("{0}: no feed host (MOREGAMES_HOST); the screen has no games", ToString());
+        co_return;
+    }
     eng::Log::InfoF("{0}: YO DOWNLOAD FROM SERVER BRO!", ToString());
     if (isDownloadingNew) co_return;
     isDownloadingNew = true;
