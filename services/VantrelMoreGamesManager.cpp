@@ -192,6 +192,11 @@ void VantrelMoreGamesManager::Hide() {
     IMenu::Hide();
 }
 
+void VantrelMoreGamesManager::OnDestroy() {
+    if (listening_) MenuManager::onUpdate.RemoveListener(updateToken_);
+    listening_ = false;
+}
+
 void VantrelMoreGamesManager::OnUpdate() {
     if (adverts.empty()) return;
     bool all = true;

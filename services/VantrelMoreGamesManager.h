@@ -120,6 +120,8 @@ class VantrelMoreGamesManager : public IMenu {
 protected:
     void Awake() override;
     void Start() override;
+    // the router's per-frame list outlives the scene
+    void OnDestroy() override;
 
 private:
     eng::Routine PeriodicallyTryGettingJSON();
