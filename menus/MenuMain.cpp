@@ -22,8 +22,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "run/TutorialManager.h"
+#include "platform/device/settings.h"
 #include "services/BannerManager.h"
 #include "services/ConsentForm.h"
+#include "services/VantrelMoreGamesManager.h"
 #include "services/VideoRewardManager.h"
 
 namespace Vantrel::GameEngine {
@@ -37,7 +39,6 @@ void MenuMain::Start() {
         bar->UpdateCoins();
         bar->ShowGems();
     }
-    // the cross-promotion screen is looked up here once it is in the scene
     auto bind = [this](const eng::Ref<eng::Button>& b, void (MenuMain::*handler)()) {
         if (auto* button = b.Get()) button->onClick.AddListener([this, handler] { (this->*handler)(); });
     };
@@ -280,8 +281,16 @@ void MenuMain::MoreGamesClick() {
         MessageBox::Show("You Are Offline", "Please connect your device to the internet to continue", MsgBoxType::OK);
         return;
     }
-    // the cross-promotion screen's advert count and the consent answers are checked here once
-    // that screen is in the scene; without it the screen is unavailable
+    // the screen opens once its feed has given it a game to show and the consent rules allow
+    // the studio's adverts: the EEA lookup has answered (without a lookup address none is made
+    // and the player counts as outside the EEA) and consent is picked or not needed
+    auto* moreGames = MenuManager::MoreGamesMenu.Get();
+    const bool eeaKnown = ConsentForm::downloadedEEALocation || !eng::Settings::Get("ADS_CONSENT_URL");
+    const bool consentOk = ConsentForm::HasPickedConsent() || !ConsentForm::isInEEAOrUnknown;
+    if (moreGames && !moreGames->adverts.empty() && eeaKnown && consentOk) {
+        Navigate("MoreGames", [] { if (auto* r = Router()) r->DisplayMoreGames(); });
+        return;
+    }
     MessageBox::Show("Failed", "Currently Unavailable. Please try again later.", MsgBoxType::OK);
 }
 

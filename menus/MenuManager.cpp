@@ -24,6 +24,7 @@
 #include "services/AgeVerificationMenu.h"
 #include "run/TutorialManager.h"
 #include "services/ConsentForm.h"
+#include "services/VantrelMoreGamesManager.h"
 
 namespace Vantrel::GameEngine {
 
@@ -51,6 +52,10 @@ void MenuManager::Awake() {
     _hudMenu = hud;
     _menuResurrection = gameObject()->GetComponentInChildren<GameEngine::MenuResurrection>(true);
     _menuDeath = gameObject()->GetComponentInChildren<GameEngine::MenuDeath>(true);
+    GameEngine::VantrelMoreGamesManager* moreGames =
+        gameObject()->GetComponentInChildren<GameEngine::VantrelMoreGamesManager>(true);
+    MoreGamesMenu = moreGames;
+    _moreGamesMenu = moreGames;
 }
 
 void MenuManager::OnDestroy() {

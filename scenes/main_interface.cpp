@@ -133,6 +133,7 @@ MenuManager* BuildInterface() {
     BuildCharacterSelect(t);
     BuildCustomise(t);
     BuildCharacterAdvertisement(t);
+    BuildMoreGames(t);
     BuildAgeGate(t);
     BuildConsentForm(t);
     BuildMessageBox(t);  // last: drawn over every screen

@@ -40,6 +40,7 @@ class MenuCustomise;
 class CharacterAdvertisement;
 class MenuResurrection;
 class MenuDeath;
+class VantrelMoreGamesManager;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -85,6 +86,9 @@ Vantrel::GameEngine::MenuDeath* BuildMenuDeath(eng::Transform* router);
 void BuildEndScreens(eng::Transform* router);
 // The pre-run tutorial popup; its continue button starts the run through the title.
 eng::GameObject* BuildTutorialPopup(eng::Transform* router);
+
+// The more-games screen; after the reward flight, whose coins its free-coins tile flies.
+Vantrel::GameEngine::VantrelMoreGamesManager* BuildMoreGames(eng::Transform* router);
 
 // The debug console's key watcher (the console draws on a canvas of its own).
 void BuildDebugConsole(eng::Transform* router);

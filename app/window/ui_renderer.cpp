@@ -17,6 +17,7 @@
 #include "app/window/gl_program.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
+#include "platform/render/texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -92,6 +93,13 @@ struct UiRenderer::Impl {
     stbtt_packedchar chars[kCharCount];
     float ascent = 0, descent = 0;
     std::unordered_map<std::string, GLuint> textures;  // sprite path -> texture (0: unreadable)
+    // pictures made at run time (downloads), uploaded once each; the weak pointer tells a
+    // picture from a later one at the same address
+    struct Uploaded {
+        std::weak_ptr<eng::Texture2D> picture;
+        GLuint tex = 0;
+    };
+    std::unordered_map<const eng::Texture2D*, Uploaded> pictures;
     std::vector<Vertex> verts;
     int w = 1, h = 1;
     float scale = 1;  // pixels per canvas unit
@@ -187,6 +195,16 @@ struct UiRenderer::Impl {
         return t;
     }
 
+    GLuint Picture(const std::shared_ptr<eng::Texture2D>& pic) {
+        Uploaded& u = pictures[pic.get()];
+        if (u.tex && u.picture.lock() == pic) return u.tex;
+        if (u.tex) glDeleteTextures(1, &u.tex);
+        // Texture2D rows already run bottom up, as GL's do
+        u.tex = pic->Width() > 0 && pic->Height() > 0 ? MakeTexture(pic->Pixels().data(), pic->Width(), pic->Height(), 4) : 0;
+        u.picture = pic;
+        return u.tex;
+    }
+
     eng::Vector2 ToScreen(eng::Vector2 c) const { return canvas->CanvasToScreen(c, static_cast<float>(w), static_cast<float>(h)); }
 
     // A screen-pixel quad with texture coordinates.
@@ -214,7 +232,7 @@ struct UiRenderer::Impl {
         eng::Vector2 p0 = ToScreen({r.x, r.y}), p1 = ToScreen({r.x + r.width, r.y + r.height});
         float fill = img.filled ? std::clamp(img.fillAmount, 0.0f, 1.0f) : 1.0f;
         if (fill <= 0 || img.color.a <= 0) return;
-        GLuint tex = img.sprite.empty() ? 0 : Sprite(img.sprite);
+        GLuint tex = img.picture ? Picture(img.picture) : (img.sprite.empty() ? 0 : Sprite(img.sprite));
         float x1 = p0.x + (p1.x - p0.x) * fill;
         Quad(p0.x, p0.y, x1, p1.y, 0, 0, fill, 1, img.color);
         const eng::Texture2D* m = img.mask.get();
@@ -399,6 +417,8 @@ UiRenderer::~UiRenderer() {
         if (t) glDeleteTextures(1, &t);
     for (auto& [img, m] : impl_->masks)
         if (m.tex) glDeleteTextures(1, &m.tex);
+    for (auto& [key, u] : impl_->pictures)
+        if (u.tex) glDeleteTextures(1, &u.tex);
     if (impl_->fontTex) glDeleteTextures(1, &impl_->fontTex);
     if (impl_->white) glDeleteTextures(1, &impl_->white);
     glDeleteBuffers(1, &impl_->vbo);

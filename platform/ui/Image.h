@@ -12,11 +12,15 @@
 
 namespace eng {
 
+class Texture2D;
+
 class Image : public Component {
     ENG_CLASS("eng.Image")
 
     Color color = Color::White();
     std::string sprite;  // resource path; empty: a plain rectangle of the colour
+    // A picture made at run time (a download); drawn in place of the sprite while set.
+    std::shared_ptr<Texture2D> picture;
     bool filled = false;
     float fillAmount = 1;  // 0..1, used when filled
 
