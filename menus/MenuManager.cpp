@@ -11,6 +11,10 @@
 #include "menus/HUDMenu.h"
 #include "menus/IMenu.h"
 #include "menus/MenuMain.h"
+#include "menus/MenuPause.h"
+#include "menus/MenuSettings.h"
+#include "economy/MenuShoppingList.h"
+#include "progression/MenuMissions.h"
 #include "menus/MenuTopBar.h"
 #include "menus/MenuResurrection.h"
 #include "menus/UIPopup.h"
@@ -44,6 +48,9 @@ void MenuManager::Awake() {
     GameEngine::HUDMenu* hud = gameObject()->GetComponentInChildren<GameEngine::HUDMenu>(true);
     HUDMenu = hud;
     _hudMenu = hud;
+    _menuMissions = gameObject()->GetComponentInChildren<GameEngine::MenuMissions>(true);
+    _menuPause = gameObject()->GetComponentInChildren<GameEngine::MenuPause>(true);
+    _menuSettings = gameObject()->GetComponentInChildren<GameEngine::MenuSettings>(true);
 }
 
 void MenuManager::OnDestroy() {
@@ -178,7 +185,11 @@ void MenuManager::DisplayCustomise() { PushOrMissing(_menuCustomisationScreen.Ge
 void MenuManager::DisplaySettingsMenu() { PushOrMissing(_menuSettings.Get(), "MenuSettings"); }
 void MenuManager::DisplayMoreGames() { PushOrMissing(_moreGamesMenu.Get(), "VantrelMoreGamesManager"); }
 void MenuManager::DisplaySpinWheel() { PushOrMissing(_wheelSpin.Get(), "MenuWheelSpin"); }
-void MenuManager::DisplayMissionsMenu() { PushOrMissing(_menuMissions.Get(), "MenuMissions"); }
+void MenuManager::DisplayMissionsMenu() {
+    if (auto* missions = static_cast<GameEngine::MenuMissions*>(_menuMissions.Get()))
+        if (MenuShoppingList* list = missions->shoppingList.Get()) list->UpdateValues();
+    PushOrMissing(_menuMissions.Get(), "MenuMissions");
+}
 void MenuManager::DisplayChallengesMenu() {
     if (_challengeMenu) PushMenu(_challengeMenu.Get());
 }

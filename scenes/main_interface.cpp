@@ -124,9 +124,11 @@ MenuManager* BuildInterface() {
     BuildHUDMenu(t);
     BuildTutorialPopup(t);
     BuildTopBar(t);
-    BuildDailyTaskPanel(t);
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);
     BuildRewardCollection(t);
+    BuildMenuMissions(t);
+    BuildMenuPause(t);
+    BuildMenuSettings(t);
     BuildAgeGate(t);
     BuildConsentForm(t);
     BuildMessageBox(t);  // last: drawn over every screen

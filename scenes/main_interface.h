@@ -34,6 +34,10 @@ class AgeVerificationMenu;
 class ConsentForm;
 class BannerManager;
 class HUDMenu;
+class MissionPanel;
+class MenuMissions;
+class MenuPause;
+class MenuSettings;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -68,6 +72,12 @@ Vantrel::GameEngine::ConsentForm* BuildConsentForm(eng::Transform* router);
 Vantrel::GameEngine::BannerManager* BuildBannerPlaces(eng::GameObject* canvas);
 // scenes/ui/: one builder per screen
 Vantrel::GameEngine::HUDMenu* BuildHUDMenu(eng::Transform* router);
+// The three mission rows with the rank texts, for the missions and the pause screens.
+Vantrel::GameEngine::MissionPanel* BuildMissionPanel(eng::Transform* parent, eng::Vector2 pos);
+// The missions screen; it holds the daily word's panel in its first tab.
+Vantrel::GameEngine::MenuMissions* BuildMenuMissions(eng::Transform* router);
+Vantrel::GameEngine::MenuPause* BuildMenuPause(eng::Transform* router);
+Vantrel::GameEngine::MenuSettings* BuildMenuSettings(eng::Transform* router);
 // The pre-run tutorial popup; its continue button starts the run through the title.
 eng::GameObject* BuildTutorialPopup(eng::Transform* router);
 
