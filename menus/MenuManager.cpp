@@ -13,6 +13,10 @@
 #include "menus/HUDMenu.h"
 #include "menus/IMenu.h"
 #include "menus/MenuMain.h"
+#include "menus/MenuPause.h"
+#include "menus/MenuSettings.h"
+#include "economy/MenuShoppingList.h"
+#include "progression/MenuMissions.h"
 #include "menus/MenuTopBar.h"
 #include "menus/MenuResurrection.h"
 #include "menus/MenuDeath.h"
@@ -56,6 +60,9 @@ void MenuManager::Awake() {
         gameObject()->GetComponentInChildren<GameEngine::VantrelMoreGamesManager>(true);
     MoreGamesMenu = moreGames;
     _moreGamesMenu = moreGames;
+    _menuMissions = gameObject()->GetComponentInChildren<GameEngine::MenuMissions>(true);
+    _menuPause = gameObject()->GetComponentInChildren<GameEngine::MenuPause>(true);
+    _menuSettings = gameObject()->GetComponentInChildren<GameEngine::MenuSettings>(true);
 }
 
 void MenuManager::OnDestroy() {
@@ -190,7 +197,11 @@ void MenuManager::DisplayCustomise() { PushOrMissing(_menuCustomisationScreen.Ge
 void MenuManager::DisplaySettingsMenu() { PushOrMissing(_menuSettings.Get(), "MenuSettings"); }
 void MenuManager::DisplayMoreGames() { PushOrMissing(_moreGamesMenu.Get(), "VantrelMoreGamesManager"); }
 void MenuManager::DisplaySpinWheel() { PushOrMissing(_wheelSpin.Get(), "MenuWheelSpin"); }
-void MenuManager::DisplayMissionsMenu() { PushOrMissing(_menuMissions.Get(), "MenuMissions"); }
+void MenuManager::DisplayMissionsMenu() {
+    if (auto* missions = static_cast<GameEngine::MenuMissions*>(_menuMissions.Get()))
+        if (MenuShoppingList* list = missions->shoppingList.Get()) list->UpdateValues();
+    PushOrMissing(_menuMissions.Get(), "MenuMissions");
+}
 void MenuManager::DisplayChallengesMenu() {
     if (_challengeMenu) PushMenu(_challengeMenu.Get());
 }

@@ -126,7 +126,6 @@ MenuManager* BuildInterface() {
     BuildHUDMenu(t);
     BuildTutorialPopup(t);
     BuildTopBar(t);
-    BuildDailyTaskPanel(t);
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);
     MenuScratchCard* scratchCards = BuildScratchCardMenu(t);
     BuildRewardCollection(t);
@@ -134,6 +133,9 @@ MenuManager* BuildInterface() {
     BuildCustomise(t);
     BuildCharacterAdvertisement(t);
     BuildMoreGames(t);
+    BuildMenuMissions(t);
+    BuildMenuPause(t);
+    BuildMenuSettings(t);
     BuildAgeGate(t);
     BuildConsentForm(t);
     BuildMessageBox(t);  // last: drawn over every screen

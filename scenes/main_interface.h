@@ -41,6 +41,10 @@ class CharacterAdvertisement;
 class MenuResurrection;
 class MenuDeath;
 class VantrelMoreGamesManager;
+class MissionPanel;
+class MenuMissions;
+class MenuPause;
+class MenuSettings;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -84,6 +88,12 @@ Vantrel::GameEngine::MenuResurrection* BuildMenuResurrection(eng::Transform* rou
 Vantrel::GameEngine::MenuDeath* BuildMenuDeath(eng::Transform* router);
 // Both end-of-run screens, under the store popup that opens over them.
 void BuildEndScreens(eng::Transform* router);
+// The three mission rows with the rank texts, for the missions and the pause screens.
+Vantrel::GameEngine::MissionPanel* BuildMissionPanel(eng::Transform* parent, eng::Vector2 pos);
+// The missions screen; it holds the daily word's panel in its first tab.
+Vantrel::GameEngine::MenuMissions* BuildMenuMissions(eng::Transform* router);
+Vantrel::GameEngine::MenuPause* BuildMenuPause(eng::Transform* router);
+Vantrel::GameEngine::MenuSettings* BuildMenuSettings(eng::Transform* router);
 // The pre-run tutorial popup; its continue button starts the run through the title.
 eng::GameObject* BuildTutorialPopup(eng::Transform* router);
 
