@@ -126,6 +126,9 @@ MenuManager* BuildInterface() {
     BuildTopBar(t);
     BuildDailyTaskPanel(t);
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);
+    BuildChallengeMenu(t);
+    BuildChallengeEndMenu(t);
+    BuildWeeklyChallengeMenu(t);
     BuildRewardCollection(t);
     BuildAgeGate(t);
     BuildConsentForm(t);

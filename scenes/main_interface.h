@@ -34,6 +34,9 @@ class AgeVerificationMenu;
 class ConsentForm;
 class BannerManager;
 class HUDMenu;
+class ChallengeMenu;
+class ChallengeEndMenu;
+class WeeklyChallengeMenu;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -70,6 +73,11 @@ Vantrel::GameEngine::BannerManager* BuildBannerPlaces(eng::GameObject* canvas);
 Vantrel::GameEngine::HUDMenu* BuildHUDMenu(eng::Transform* router);
 // The pre-run tutorial popup; its continue button starts the run through the title.
 eng::GameObject* BuildTutorialPopup(eng::Transform* router);
+
+// The star challenge list, the challenge-end screen and the weekly coin challenge.
+Vantrel::GameEngine::ChallengeMenu* BuildChallengeMenu(eng::Transform* router);
+Vantrel::GameEngine::ChallengeEndMenu* BuildChallengeEndMenu(eng::Transform* router);
+Vantrel::GameEngine::WeeklyChallengeMenu* BuildWeeklyChallengeMenu(eng::Transform* router);
 
 // The debug console's key watcher (the console draws on a canvas of its own).
 void BuildDebugConsole(eng::Transform* router);
