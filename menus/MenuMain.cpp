@@ -11,7 +11,9 @@
 #include "foundation/RemoteConfiguration.h"
 #include "foundation/SaveData.h"
 #include "foundation/TempData.h"
+#include "foundation/GameConstants.h"
 #include "menus/MenuManager.h"
+#include "progression/WeeklyChallengeMenu.h"
 #include "menus/MenuTopBar.h"
 #include "menus/MessageBox.h"
 #include "menus/UIPopup.h"
@@ -85,12 +87,19 @@ void MenuMain::Show() {
     }
     StartCameraTransition();
     SetMenuLayout();
-    // the weekly challenge prepares its rewards and lights its claim dot here once it is in the
-    // scene (WeeklyChallengeMenu::InitialiseWeeklyRewards, CanClaim)
-    if (auto* dot = weeklyChallengeNotification.Get()) dot->SetActive(false);
+    // the weekly challenge starts a new week here when the last has ended, and lights its dot
+    // while a reward waits
+    WeeklyChallengeMenu* weekly = WeeklyMenu();
+    if (weekly) weekly->InitialiseWeeklyRewards();
+    if (auto* dot = weeklyChallengeNotification.Get()) dot->SetActive(weekly && weekly->CanClaim);
     IMenu::Show();
     StartCoroutine(AnimatedShow([this] { StartCoroutine(UpdateWeeklyChallengeTimer()); }));
     BannerManager::HideAllBanners();
+}
+
+WeeklyChallengeMenu* MenuMain::WeeklyMenu() {
+    MenuManager* router = Router();
+    return router ? dynamic_cast<WeeklyChallengeMenu*>(router->_weeklyChallengeMenu.Get()) : nullptr;
 }
 
 void MenuMain::StartCameraTransition() {
@@ -212,10 +221,17 @@ eng::Routine MenuMain::UpdateWeeklyChallengeTimer() {
     eng::Label* timer = weeklyChallengeTimer.Get();
     eng::Transform* badge = timer ? timer->transform().Parent() : nullptr;
     if (badge) badge->gameObject()->SetActive(true);
-    // the weekly challenge's time left is written here each second once it is in the scene
-    // (WeeklyChallengeMenu::GetTimeRemaining); until then there is no week to count down
-    if (badge) badge->gameObject()->SetActive(false);
-    co_return;
+    WeeklyChallengeMenu* weekly = WeeklyMenu();
+    if (!weekly) {
+        // no weekly challenge in the scene: no week to count down
+        if (badge) badge->gameObject()->SetActive(false);
+        co_return;
+    }
+    eng::Ref<WeeklyChallengeMenu> ref(weekly);
+    while (ref) {
+        ref->GetTimeRemaining(timer);
+        co_await GameConstants::waitForOneSecond;
+    }
 }
 
 void MenuMain::Navigate(const char* buttonClicked, std::function<void()> open) {

@@ -21,6 +21,7 @@ class Image;
 namespace Vantrel::GameEngine {
 
 class CharacterAdvertisement;
+class WeeklyChallengeMenu;
 
 class MenuMain : public IMenu {
     ENG_CLASS("Vantrel.GameEngine.MenuMain")
@@ -97,6 +98,7 @@ private:
     eng::Routine AnimatedShow(std::function<void()> finish);
     eng::Routine AnimatedHide(std::function<void()> finish);
     eng::Routine UpdateWeeklyChallengeTimer();
+    WeeklyChallengeMenu* WeeklyMenu();
     // Slides out, then opens a screen through the router; when the router had no such screen
     // the title slides back in rather than leaving the player on an empty scene.
     void Navigate(const char* buttonClicked, std::function<void()> open);

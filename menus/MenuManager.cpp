@@ -24,7 +24,11 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "progression/ChallengeEndMenu.h"
+#include "progression/ChallengeMenu.h"
+#include "progression/WeeklyChallengeMenu.h"
 #include "run/GameManager.h"
+#include "run/player/PlayerController.h"
 #include "services/AgeVerificationMenu.h"
 #include "run/TutorialManager.h"
 #include "services/ConsentForm.h"
@@ -63,6 +67,9 @@ void MenuManager::Awake() {
     _menuMissions = gameObject()->GetComponentInChildren<GameEngine::MenuMissions>(true);
     _menuPause = gameObject()->GetComponentInChildren<GameEngine::MenuPause>(true);
     _menuSettings = gameObject()->GetComponentInChildren<GameEngine::MenuSettings>(true);
+    _challengeMenu = gameObject()->GetComponentInChildren<ChallengeMenu>(true);
+    _challengeEndMenu = gameObject()->GetComponentInChildren<ChallengeEndMenu>(true);
+    _weeklyChallengeMenu = gameObject()->GetComponentInChildren<WeeklyChallengeMenu>(true);
 }
 
 void MenuManager::OnDestroy() {
@@ -271,7 +278,7 @@ void MenuManager::CloseShoppingListPopup() {
 void MenuManager::DisplayChallengeEndMenu() {
     if (!_challengeEndMenu) return;
     TempData::ResetData();
-    // the runner is removed here once the run has one (PlayerController.KillPlayer, forced)
+    if (PlayerController* p = PlayerController::Instance.Get()) p->KillPlayer(true, nullptr);
     EndGame();
     PushMenu(_challengeEndMenu.Get());
 }

@@ -123,6 +123,7 @@ void RegisterProgressionCommands() {
     eng::HostScript::RegisterCommand("daily", DailyCommand);
     eng::HostScript::RegisterCommand("shopping", ShoppingCommand);
     eng::RegisterDumpSection("daily", DumpDaily);
+    RegisterChallengeCommands();
 }
 
 }  // namespace Vantrel::GameEngine

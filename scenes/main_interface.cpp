@@ -128,6 +128,9 @@ MenuManager* BuildInterface() {
     BuildTopBar(t);
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);
     MenuScratchCard* scratchCards = BuildScratchCardMenu(t);
+    BuildChallengeMenu(t);
+    BuildChallengeEndMenu(t);
+    BuildWeeklyChallengeMenu(t);
     BuildRewardCollection(t);
     BuildCharacterSelect(t);
     BuildCustomise(t);

@@ -45,6 +45,9 @@ class MissionPanel;
 class MenuMissions;
 class MenuPause;
 class MenuSettings;
+class ChallengeMenu;
+class ChallengeEndMenu;
+class WeeklyChallengeMenu;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -99,6 +102,10 @@ eng::GameObject* BuildTutorialPopup(eng::Transform* router);
 
 // The more-games screen; after the reward flight, whose coins its free-coins tile flies.
 Vantrel::GameEngine::VantrelMoreGamesManager* BuildMoreGames(eng::Transform* router);
+// The star challenge list, the challenge-end screen and the weekly coin challenge.
+Vantrel::GameEngine::ChallengeMenu* BuildChallengeMenu(eng::Transform* router);
+Vantrel::GameEngine::ChallengeEndMenu* BuildChallengeEndMenu(eng::Transform* router);
+Vantrel::GameEngine::WeeklyChallengeMenu* BuildWeeklyChallengeMenu(eng::Transform* router);
 
 // The debug console's key watcher (the console draws on a canvas of its own).
 void BuildDebugConsole(eng::Transform* router);

@@ -2,6 +2,7 @@
 // styles landing on the top bar's counters, and the flights of the screens that hand out
 // rewards.
 #include "menus/RewardCollection.h"
+#include "progression/ChallengeEndMenu.h"
 
 #include "economy/MenuShop.h"
 #include "economy/PurchasesPopup.h"
@@ -78,6 +79,13 @@ RewardCollection* BuildRewardCollection(eng::Transform* router) {
     }
     if (auto* rate = router->gameObject()->GetComponentInChildren<RateUsQuestion>(true))
         rate->gemAnimation = Flight(c, T::Gem, rate->rateUsButton ? rate->rateUsButton->gameObject() : nullptr, gemIcon);
+    if (auto* end = router->gameObject()->GetComponentInChildren<ChallengeEndMenu>(true)) {
+        end->coinRewardAnimation = c->_coinRewardTemplate;
+        end->gemRewardAnimation = c->_gemRewardTemplate;
+        eng::GameObject* from = end->prizeImages.Get();
+        end->coinRewardAnimation.startTarget = from;
+        end->gemRewardAnimation.startTarget = from;
+    }
     return c;
 }
 
