@@ -3,6 +3,7 @@
 // rewards.
 #include "menus/RewardCollection.h"
 
+#include "economy/MenuScratchCard.h"
 #include "economy/MenuShop.h"
 #include "economy/PurchasesPopup.h"
 #include "economy/VIPPopup.h"
@@ -69,6 +70,12 @@ RewardCollection* BuildRewardCollection(eng::Transform* router) {
     }
     if (auto* vip = router->gameObject()->GetComponentInChildren<VIPPopup>(true))
         vip->gemTemplate = Flight(c, T::Gem, nullptr, gemIcon);  // from the canvas centre
+    if (auto* cards = router->gameObject()->GetComponentInChildren<MenuScratchCard>(true)) {
+        // from the revealed prize picture (gem is prize 0, coins prize 1)
+        auto from = [cards](size_t i) { return cards->rewardSprites[i] ? cards->rewardSprites[i]->gameObject() : nullptr; };
+        cards->_gemRewardTemplate = Flight(c, T::Gem, from(0), gemIcon);
+        cards->_coinRewardTemplate = Flight(c, T::Coin, from(1), coinIcon);
+    }
     return c;
 }
 
