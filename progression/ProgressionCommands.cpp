@@ -12,6 +12,7 @@
 #include "platform/host/host_script.h"
 #include "platform/log/log.h"
 #include "platform/text/parse.h"
+#include "progression/DailyRewardsPopup.h"
 #include "progression/DailyTaskManager.h"
 #include "progression/DailyTaskPanel.h"
 #include "run/GameManager.h"
@@ -115,6 +116,21 @@ Json DumpDaily() {
     return d;
 }
 
+Json DumpDailyRewards() {
+    Json d;
+    MenuManager* router = MenuManager::instance.Get();
+    auto* popup = router ? dynamic_cast<DailyRewardsPopup*>(router->dailyRewardsPopup.Get()) : nullptr;
+    if (!popup) return d;
+    d["canClaim"] = popup->CanClaim();
+    d["currentDay"] = popup->CurrentDay();
+    Json collected = Json::array();
+    for (int i = 0; i < 7; ++i) collected.push_back(popup->Collected(i));
+    d["collected"] = collected;
+    d["totalDays"] = popup->TotalDaysComplete();
+    d["special"] = popup->SpecialRewardToday();
+    return d;
+}
+
 const bool g_registered = (RegisterProgressionCommands(), true);
 
 }  // namespace
@@ -123,6 +139,7 @@ void RegisterProgressionCommands() {
     eng::HostScript::RegisterCommand("daily", DailyCommand);
     eng::HostScript::RegisterCommand("shopping", ShoppingCommand);
     eng::RegisterDumpSection("daily", DumpDaily);
+    eng::RegisterDumpSection("dailyRewards", DumpDailyRewards);
 }
 
 }  // namespace Vantrel::GameEngine

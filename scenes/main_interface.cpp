@@ -7,6 +7,7 @@
 #include "menus/MenuTopBar.h"
 #include "menus/MessageBox.h"
 #include "menus/UIPopup.h"
+#include "progression/DailyRewardsPopup.h"
 #include "platform/core/engine.h"
 #include "platform/scenes/scene.h"
 #include "platform/ui/Button.h"
@@ -128,6 +129,7 @@ MenuManager* BuildInterface() {
     BuildDailyTaskPanel(t);
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);
     MenuScratchCard* scratchCards = BuildScratchCardMenu(t);
+    DailyRewardsPopup* calendar = BuildDailyRewardsPopup(t);
     BuildRewardCollection(t);
     BuildAgeGate(t);
     BuildConsentForm(t);
@@ -137,6 +139,7 @@ MenuManager* BuildInterface() {
     router->shoppingListPopup = shoppingPopup;
     router->bannerManager = BuildBannerPlaces(root);
     router->_menuScratchCard = scratchCards;
+    router->dailyRewardsPopup = calendar;
     root->SetActive(true);
     return router;
 }

@@ -35,6 +35,7 @@ class ConsentForm;
 class BannerManager;
 class HUDMenu;
 class MenuScratchCard;
+class DailyRewardsPopup;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -90,6 +91,9 @@ inline constexpr eng::Color kPurple{0.55f, 0.30f, 0.75f, 1};
 }  // namespace palette
 // The scratch-card screen (hidden); the router's scratch-card screen.
 Vantrel::GameEngine::MenuScratchCard* BuildScratchCardMenu(eng::Transform* router);
+
+// The login calendar (hidden); the router's dailyRewardsPopup.
+Vantrel::GameEngine::DailyRewardsPopup* BuildDailyRewardsPopup(eng::Transform* router);
 
 // The router with its canvas, top bar, screens and message box; returns the router.
 Vantrel::GameEngine::MenuManager* BuildInterface();

@@ -7,6 +7,7 @@
 #include "economy/MenuShop.h"
 #include "economy/PurchasesPopup.h"
 #include "economy/VIPPopup.h"
+#include "progression/DailyRewardsPopup.h"
 #include "platform/core/engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -70,6 +71,11 @@ RewardCollection* BuildRewardCollection(eng::Transform* router) {
     }
     if (auto* vip = router->gameObject()->GetComponentInChildren<VIPPopup>(true))
         vip->gemTemplate = Flight(c, T::Gem, nullptr, gemIcon);  // from the canvas centre
+    if (auto* calendar = router->gameObject()->GetComponentInChildren<DailyRewardsPopup>(true)) {
+        eng::GameObject* from = calendar->collectionScreenPrize ? calendar->collectionScreenPrize->gameObject() : nullptr;
+        calendar->_coinRewardAnimation = Flight(c, T::Coin, from, coinIcon);
+        calendar->_gemRewardAnimation = Flight(c, T::Gem, from, gemIcon);
+    }
     if (auto* cards = router->gameObject()->GetComponentInChildren<MenuScratchCard>(true)) {
         // from the revealed prize picture (gem is prize 0, coins prize 1)
         auto from = [cards](size_t i) { return cards->rewardSprites[i] ? cards->rewardSprites[i]->gameObject() : nullptr; };
