@@ -4,6 +4,7 @@
 
 #include "economy/MenuShoppingList.h"
 #include "foundation/AudioManager.h"
+#include "foundation/SaveData.h"
 #include "foundation/TempData.h"
 #include "leveldata/TKPowerupData.h"
 #include "menus/MenuManager.h"
@@ -128,6 +129,10 @@ Json DumpDailyRewards() {
     d["collected"] = collected;
     d["totalDays"] = popup->TotalDaysComplete();
     d["special"] = popup->SpecialRewardToday();
+    // what the calendar pays, as the player data reads it (gems and shields are stored scrambled)
+    d["coins"] = SaveData::Coins();
+    d["gems"] = SaveData::Gems();
+    d["shields"] = SaveData::Shield();
     return d;
 }
 
