@@ -1,6 +1,7 @@
 #include "scenes/main_interface.h"
 
 #include "economy/MenuScratchCard.h"
+#include "economy/MenuWheelSpin.h"
 #include "economy/MenuShoppingList.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuManager.h"
@@ -130,6 +131,7 @@ MenuManager* BuildInterface() {
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);
     MenuScratchCard* scratchCards = BuildScratchCardMenu(t);
     DailyRewardsPopup* calendar = BuildDailyRewardsPopup(t);
+    MenuWheelSpin* wheel = BuildMenuWheelSpin(t);
     BuildRewardCollection(t);
     BuildAgeGate(t);
     BuildConsentForm(t);
@@ -140,6 +142,7 @@ MenuManager* BuildInterface() {
     router->bannerManager = BuildBannerPlaces(root);
     router->_menuScratchCard = scratchCards;
     router->dailyRewardsPopup = calendar;
+    router->_wheelSpin = wheel;
     root->SetActive(true);
     return router;
 }

@@ -36,6 +36,7 @@ class BannerManager;
 class HUDMenu;
 class MenuScratchCard;
 class DailyRewardsPopup;
+class MenuWheelSpin;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -94,6 +95,9 @@ Vantrel::GameEngine::MenuScratchCard* BuildScratchCardMenu(eng::Transform* route
 
 // The login calendar (hidden); the router's dailyRewardsPopup.
 Vantrel::GameEngine::DailyRewardsPopup* BuildDailyRewardsPopup(eng::Transform* router);
+
+// The prize wheel (hidden); the router's wheel screen.
+Vantrel::GameEngine::MenuWheelSpin* BuildMenuWheelSpin(eng::Transform* router);
 
 // The router with its canvas, top bar, screens and message box; returns the router.
 Vantrel::GameEngine::MenuManager* BuildInterface();

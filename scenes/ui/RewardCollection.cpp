@@ -5,6 +5,7 @@
 
 #include "economy/MenuScratchCard.h"
 #include "economy/MenuShop.h"
+#include "economy/MenuWheelSpin.h"
 #include "economy/PurchasesPopup.h"
 #include "economy/VIPPopup.h"
 #include "progression/DailyRewardsPopup.h"
@@ -71,6 +72,11 @@ RewardCollection* BuildRewardCollection(eng::Transform* router) {
     }
     if (auto* vip = router->gameObject()->GetComponentInChildren<VIPPopup>(true))
         vip->gemTemplate = Flight(c, T::Gem, nullptr, gemIcon);  // from the canvas centre
+    if (auto* wheel = router->gameObject()->GetComponentInChildren<MenuWheelSpin>(true)) {
+        eng::GameObject* from = wheel->rewardImage ? wheel->rewardImage->gameObject() : nullptr;
+        wheel->coinAnimation = Flight(c, T::Coin, from, coinIcon);
+        wheel->gemAnimation = Flight(c, T::Gem, from, gemIcon);
+    }
     if (auto* calendar = router->gameObject()->GetComponentInChildren<DailyRewardsPopup>(true)) {
         eng::GameObject* from = calendar->collectionScreenPrize ? calendar->collectionScreenPrize->gameObject() : nullptr;
         calendar->_coinRewardAnimation = Flight(c, T::Coin, from, coinIcon);
