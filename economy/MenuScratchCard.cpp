@@ -28,7 +28,6 @@ float Ease(float f) {
     f = std::clamp(f, 0.0f, 1.0f);
     return f * f * (3 - 2 * f);
 }
-constexpr float kFlightSeconds = 0.75f;
 }  // namespace
 
 void MenuScratchCard::Show() {
@@ -58,6 +57,21 @@ int MenuScratchCard::RandomReward() const { return eng::Random::Range(0, static_
 ScratchOff::ScratchImage* MenuScratchCard::CoverOf(size_t card) const {
     eng::GameObject* t = card < images.size() ? images[card].Get() : nullptr;
     return t ? t->GetComponentInChildren<ScratchOff::ScratchImage>(true) : nullptr;
+}
+
+void MenuScratchCard::PutPrizesUnderCover(size_t card) {
+    // the card's face is opaque, so the prize must lie inside the card, over the face and under
+    // the cover, for the scratched part to show it; it then also travels with the card
+    eng::GameObject* t = card < images.size() ? images[card].Get() : nullptr;
+    if (!t) return;
+    for (auto& s : rewardSprites) {
+        eng::Image* img = s.Get();
+        if (!img) continue;
+        eng::Transform& pt = img->gameObject()->transform();
+        pt.SetParent(&t->transform(), false);
+        pt.SetAsFirstSibling();
+        eng::RectTransform::Of(img->gameObject())->anchoredPosition = {0, 0};
+    }
 }
 
 void MenuScratchCard::ScratchCardReveal() {
@@ -139,6 +153,7 @@ eng::Routine MenuScratchCard::ShowCard() {
             cover->Clear();
             cover->onStartScratching.RemoveAllListeners();
             cover->onStartScratching.AddListener([this, i] {
+                PutPrizesUnderCover(i);
                 for (size_t k = 0; k < images.size(); ++k)
                     if (k != i)
                         if (ScratchOff::ScratchImage* other = CoverOf(k)) other->raycastTarget = false;
@@ -179,9 +194,9 @@ eng::Routine MenuScratchCard::ShowCard() {
         if (id == 0 || id == 1) {
             if (id == 0)
                 if (auto* bar = MenuManager::MenuTopBar.Get()) bar->gameObject()->SetActive(true);
-            // REWARD FLIGHT: the gem or coin picture flies to its counter here (RewardCollection
-            // template of the prize) once the flight is in the game
-            co_await eng::WaitForSeconds(kFlightSeconds);
+            RewardCollection::Template& flight = id == 0 ? _gemRewardTemplate : _coinRewardTemplate;
+            flight.PerformAnimation();
+            co_await eng::WaitForSeconds(flight.speed);
             AudioManager::PlaySound("Token Collection");
             eng::OsBridge::Vibrate(0.25f);
         }

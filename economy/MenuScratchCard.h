@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "menus/IMenu.h"
+#include "menus/RewardCollection.h"
 #include "platform/routines/routine.h"
 
 namespace eng {
@@ -34,6 +35,8 @@ class MenuScratchCard : public IMenu {
     eng::Ref<eng::Label> rewardText;
     std::array<eng::Ref<eng::Image>, 4> rewardSprites;
     eng::Ref<eng::Label> scratchCardNum;
+    // the coin and gem prizes fly from the prize picture to their counters
+    RewardCollection::Template _coinRewardTemplate, _gemRewardTemplate;
 
     int _rewardID = 0;
 
@@ -56,6 +59,7 @@ private:
     eng::Routine RewardVanishAnimation(eng::Image* image);
     void CompleteDeal(size_t card);
     ScratchOff::ScratchImage* CoverOf(size_t card) const;
+    void PutPrizesUnderCover(size_t card);
 
     bool _dealComplete = false;
     size_t _dealCard = 0;

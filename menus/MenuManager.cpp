@@ -8,6 +8,7 @@
 #include "economy/VIPPopup.h"
 #include "foundation/AnalyticsLogger.h"
 #include "foundation/AudioManager.h"
+#include "foundation/RemoteConfiguration.h"
 #include "foundation/SaveData.h"
 #include "foundation/TempData.h"
 #include "menus/HUDMenu.h"
@@ -27,6 +28,7 @@
 #include "progression/ChallengeEndMenu.h"
 #include "progression/ChallengeMenu.h"
 #include "progression/WeeklyChallengeMenu.h"
+#include "progression/DailyRewardsPopup.h"
 #include "run/GameManager.h"
 #include "run/player/PlayerController.h"
 #include "services/AgeVerificationMenu.h"
@@ -184,6 +186,14 @@ void MenuManager::PushWeeklyChallengesMenu() {
 // ---------------------------------------------------------------- display operations
 
 void MenuManager::DisplayMainMenu() {
+    // the login calendar over the unshown title; closing it pops back to the title
+    if (auto* calendar = dynamic_cast<DailyRewardsPopup*>(dailyRewardsPopup.Get()))
+        if (_menuMain && calendar->CanClaim() && TutorialManager::CompletedTutorial() &&
+            RemoteConfiguration::DailyRewardsEnabled()) {
+            _menuStack.push_back(_menuMain);
+            PushMenu(calendar);
+            return;
+        }
     // the calendar comes before the scratch cards once those screens are in the scene; the cards
     // are placed over the title only when their screen exists, else the title would stay hidden
     if (SaveData::ScratchCardTotal() > 0 && _menuScratchCard && _menuMain) {

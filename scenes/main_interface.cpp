@@ -1,12 +1,14 @@
 #include "scenes/main_interface.h"
 
 #include "economy/MenuScratchCard.h"
+#include "economy/MenuWheelSpin.h"
 #include "economy/MenuShoppingList.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuTopBar.h"
 #include "menus/MessageBox.h"
 #include "menus/UIPopup.h"
+#include "progression/DailyRewardsPopup.h"
 #include "platform/core/engine.h"
 #include "platform/scenes/scene.h"
 #include "platform/ui/Button.h"
@@ -131,6 +133,8 @@ MenuManager* BuildInterface() {
     BuildChallengeMenu(t);
     BuildChallengeEndMenu(t);
     BuildWeeklyChallengeMenu(t);
+    DailyRewardsPopup* calendar = BuildDailyRewardsPopup(t);
+    MenuWheelSpin* wheel = BuildMenuWheelSpin(t);
     BuildRewardCollection(t);
     BuildCharacterSelect(t);
     BuildCustomise(t);
@@ -147,6 +151,8 @@ MenuManager* BuildInterface() {
     router->shoppingListPopup = shoppingPopup;
     router->bannerManager = BuildBannerPlaces(root);
     router->_menuScratchCard = scratchCards;
+    router->dailyRewardsPopup = calendar;
+    router->_wheelSpin = wheel;
     root->SetActive(true);
     return router;
 }

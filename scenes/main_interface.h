@@ -48,6 +48,8 @@ class MenuSettings;
 class ChallengeMenu;
 class ChallengeEndMenu;
 class WeeklyChallengeMenu;
+class DailyRewardsPopup;
+class MenuWheelSpin;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -125,6 +127,12 @@ inline constexpr eng::Color kPurple{0.55f, 0.30f, 0.75f, 1};
 }  // namespace palette
 // The scratch-card screen (hidden); the router's scratch-card screen.
 Vantrel::GameEngine::MenuScratchCard* BuildScratchCardMenu(eng::Transform* router);
+
+// The login calendar (hidden); the router's dailyRewardsPopup.
+Vantrel::GameEngine::DailyRewardsPopup* BuildDailyRewardsPopup(eng::Transform* router);
+
+// The prize wheel (hidden); the router's wheel screen.
+Vantrel::GameEngine::MenuWheelSpin* BuildMenuWheelSpin(eng::Transform* router);
 
 // The router with its canvas, top bar, screens and message box; returns the router.
 Vantrel::GameEngine::MenuManager* BuildInterface();

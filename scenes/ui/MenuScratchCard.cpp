@@ -31,7 +31,7 @@ MenuScratchCard* BuildScratchCardMenu(eng::Transform* router) {
     eng::Transform* p = &panel->transform();
     menu->rewardText = UiLabel("RewardText", p, {0, 620}, {1000, 140}, "Scratch to reveal your prize!", 64);
     menu->scratchCardNum = UiLabel("CardCount", p, {400, 760}, {200, 100}, "", 60);
-    // the prizes show through the cover of whichever card is scratched
+    // the prizes move into whichever card is scratched first, between its face and its cover
     for (int i = 0; i < 4; ++i) {
         eng::Image* prize = UiPanel(std::string("Prize") + kPrizeNames[i], p, {0, 0}, {200, 200}, kPrizes[i]);
         prize->raycastTarget = false;

@@ -6,6 +6,7 @@
 #include "economy/scratchoff/ScratchImage.h"
 #include "foundation/SaveData.h"
 #include "menus/MenuManager.h"
+#include "menus/RewardCollection.h"
 #include "platform/device/screen.h"
 #include "platform/input/input.h"
 #include "platform/ui/Image.h"
@@ -55,14 +56,24 @@ TEST_F(ScratchCardScreen, ScratchedCardPaysTheShownPrizeOnceThenTheTitleTakesOve
         int id = menu->_rewardID;
         EXPECT_TRUE(menu->rewardSprites[static_cast<size_t>(id)]->gameObject()->ActiveSelf());
         int gems = SaveData::Gems(), coins = SaveData::Coins(), shields = SaveData::Shield(), boosts = SaveData::SuperBoost();
+        auto* flight = router->gameObject()->GetComponentInChildren<RewardCollection>(true);
+        ASSERT_NE(flight, nullptr);
+        int flights = flight->Flights();
         ScratchCardAt(menu, 210);  // the first card
         ASSERT_TRUE(menu->DealComplete());
+        // the shown prize lies inside the scratched card, over its face and under its cover
+        eng::Transform& prize = menu->rewardSprites[static_cast<size_t>(id)]->gameObject()->transform();
+        eng::Transform& card = menu->images[0]->transform();
+        ASSERT_EQ(prize.Parent(), &card);
+        EXPECT_LT(prize.GetSiblingIndex(), card.Find("Cover")->GetSiblingIndex());
         Frames(2);
         EXPECT_EQ(SaveData::ScratchCardTotal(), 1 - deal);
         EXPECT_EQ(SaveData::Gems() - gems, id == 0 ? 1 : 0);
         EXPECT_EQ(SaveData::Coins() - coins, id == 1 ? 1250 : 0);
         EXPECT_EQ(SaveData::Shield() - shields, id == 2 ? 3 : 0);
         EXPECT_EQ(SaveData::SuperBoost() - boosts, id == 3 ? 1 : 0);
+        // gems and coins fly to their counters
+        EXPECT_EQ(flight->Flights() - flights, id <= 1 ? 1 : 0);
         Frames(60 * 5);  // reveal, pause, next deal slides in
     }
     EXPECT_EQ(SaveData::ScratchCardTotal(), 0);
