@@ -3,11 +3,15 @@
 // the weekly ladder claimed and then renewed after a week of clock moves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs/prefs.h"
+#include "platform/time/clock.h"
+#include "progression/DailyRewardsPopup.h"
 #include "support/engine_fixture.h"
 #include "support/run_game.h"
 
@@ -57,8 +61,21 @@ GameRun Play(const testsupport::TempDir& dir, const std::string& name, const std
     return out;
 }
 
+// A returning player has claimed today's login calendar already: the claim stored in the data
+// folder as the calendar stores it (the UTC date as yyyymmdd under its own key), so the title
+// comes up without the calendar over it. The headless clock starts at the system's UTC time.
+void ClaimTodaysCalendar(const std::filesystem::path& data) {
+    using Vantrel::GameEngine::DailyRewardsPopup;
+    std::filesystem::create_directories(data);
+    ASSERT_TRUE(eng::Prefs::Open(data / "prefs.db"));
+    eng::Prefs::SetInt("DailyRewardsPopup (" + std::string(DailyRewardsPopup::kQualifiedName) + "): Last Claimed UTC Date",
+                       DailyRewardsPopup::DateNumber(eng::SystemClock().UtcNow()));
+    eng::Prefs::Save();
+    eng::Prefs::Close();
+}
+
 // A new player answers the age gate and plays a first run, which completes the tutorial: the
-// title then offers the challenge buttons.
+// title then offers the challenge buttons. Today's calendar is claimed too.
 void NewPlayer(const testsupport::TempDir& dir) {
     GameRun first = Play(dir, "first",
                      "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
@@ -66,6 +83,7 @@ void NewPlayer(const testsupport::TempDir& dir) {
                      "@10 run start\n",
                      30);
     ASSERT_EQ(first.code, 0) << first.output;
+    ClaimTodaysCalendar(dir.Path() / "data");
 }
 
 int PrefInt(const Json& dump, const std::string& key) {
@@ -176,18 +194,26 @@ TEST(ChallengeFlow, TheWeeklyLadderIsClaimedThenRenewedAfterAWeek) {
     EXPECT_EQ(w["rows"][29]["reward"], "MysteryBox");
 
     // six days on the week goes on; the seventh ends while the screen is open, and the title
-    // that the exit leads to starts a new week
+    // that the exit leads to starts a new week. By then it is a new day, so the exit opens the
+    // login calendar over the title first: the player claims it (the first slot's 250 coins)
+    // and closes it.
+    const std::string calendar = "MenuManager/DailyRewardsPopup/Panel/Window/";
     GameRun later = Play(dir, "later",
                      "@10 clock advance 518400\n"
                      "@60 press MenuManager/MenuMain/Panel/Weekly\n"
                      "@100 clock advance 86400\n"
-                     "@150 press MenuManager/WeeklyChallengeMenu/Panel/Window/Exit\n",
-                     260);
+                     "@150 press MenuManager/WeeklyChallengeMenu/Panel/Window/Exit\n"
+                     "@220 press " + calendar + "Claim\n"
+                     "@222 press " + calendar + "Collection/Collect\n"
+                     "@360 press " + calendar + "Close\n",
+                     460);
     ASSERT_EQ(later.code, 0) << later.output;
+    EXPECT_TRUE(Active(later.dump, "MenuManager/MenuMain/Panel"));
+    EXPECT_FALSE(Active(later.dump, "MenuManager/DailyRewardsPopup/Panel"));
     EXPECT_EQ(later.dump["weekly"]["coins"], 0);
     EXPECT_EQ(later.dump["weekly"]["canClaim"], false);
     for (auto& row : later.dump["weekly"]["rows"]) EXPECT_EQ(row["claimed"], false);
-    EXPECT_EQ(PrefInt(later.dump, "Coins"), 300);
+    EXPECT_EQ(PrefInt(later.dump, "Coins"), 550);  // 300 + 250; nothing from the renewal
 }
 
 }  // namespace

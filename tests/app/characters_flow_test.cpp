@@ -2,11 +2,15 @@
 // title's characters button, with restarts on one data folder in between.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs/prefs.h"
+#include "platform/time/clock.h"
+#include "progression/DailyRewardsPopup.h"
 #include "support/engine_fixture.h"
 #include "support/run_game.h"
 
@@ -61,8 +65,21 @@ constexpr const char* kCustomise = "MenuManager/MenuCustomise/Panel/";
 
 std::string P(const char* screen, const std::string& rest) { return std::string(screen) + rest; }
 
+// A returning player has claimed today's login calendar already: the claim stored in the data
+// folder as the calendar stores it (the UTC date as yyyymmdd under its own key), so the title
+// comes up without the calendar over it. The headless clock starts at the system's UTC time.
+void ClaimTodaysCalendar(const std::filesystem::path& data) {
+    using Vantrel::GameEngine::DailyRewardsPopup;
+    std::filesystem::create_directories(data);
+    ASSERT_TRUE(eng::Prefs::Open(data / "prefs.db"));
+    eng::Prefs::SetInt("DailyRewardsPopup (" + std::string(DailyRewardsPopup::kQualifiedName) + "): Last Claimed UTC Date",
+                       DailyRewardsPopup::DateNumber(eng::SystemClock().UtcNow()));
+    eng::Prefs::Save();
+    eng::Prefs::Close();
+}
+
 // A new player answers the age gate, and the first run completes the tutorial, after which the
-// title shows its characters button.
+// title shows its characters button; today's calendar has been claimed.
 void FirstRun(const testsupport::TempDir& dir) {
     Play(dir, "first",
          "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
@@ -70,6 +87,7 @@ void FirstRun(const testsupport::TempDir& dir) {
          "@40 press MenuManager/MenuMain/Panel/Play\n"
          "@80 press MenuManager/TutorialPopup/Continue\n",
          120);
+    ClaimTodaysCalendar(dir.Path() / "data");
 }
 
 TEST(CharactersFlow, BoughtCharactersStayOwnedAndSelectedAfterARestart) {

@@ -16,6 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs/prefs.h"
+#include "platform/time/clock.h"
+#include "progression/DailyRewardsPopup.h"
 #include "support/engine_fixture.h"
 #include "support/run_game.h"
 
@@ -66,8 +69,24 @@ std::string Home(int at) {
            " press MenuManager/MessageBox/Dialog/Yes\n";
 }
 
+// Every player here has claimed today's login calendar already, so the title that a run comes
+// back to (once the tutorial run is played) is not covered by it: a data folder gets the claim,
+// stored as the calendar stores it (the UTC date as yyyymmdd under its own key), before its
+// first start. The headless clock starts at the system's UTC time.
+void ClaimTodaysCalendarOnce(const fs::path& data) {
+    using Vantrel::GameEngine::DailyRewardsPopup;
+    if (fs::exists(data / "prefs.db")) return;
+    fs::create_directories(data);
+    ASSERT_TRUE(eng::Prefs::Open(data / "prefs.db"));
+    eng::Prefs::SetInt("DailyRewardsPopup (" + std::string(DailyRewardsPopup::kQualifiedName) + "): Last Claimed UTC Date",
+                       DailyRewardsPopup::DateNumber(eng::SystemClock().UtcNow()));
+    eng::Prefs::Save();
+    eng::Prefs::Close();
+}
+
 Json Play(const fs::path& data, const fs::path& dir, const std::string& name, const std::string& script, int frames,
           const std::string& extra = "--start-scene main") {
+    ClaimTodaysCalendarOnce(data);
     auto file = dir / (name + ".txt");
     std::ofstream(file, std::ios::binary) << script;
     auto dump = dir / (name + ".json");
@@ -80,6 +99,7 @@ Json Play(const fs::path& data, const fs::path& dir, const std::string& name, co
 
 // Runs the script in a process of its own and kills it once the analytics log holds the marker.
 bool RunUntilThenKill(const fs::path& data, const fs::path& dir, const std::string& script, const std::string& marker) {
+    ClaimTodaysCalendarOnce(data);
     auto file = dir / "killed.txt";
     std::ofstream(file, std::ios::binary) << script;
     std::string cmd = std::string(LR_BIN_DIR) + "/lanerunner --headless --seed 9 --start-scene main --frames 50000000 --data " +

@@ -30,6 +30,7 @@
 #include "scenes/main_scene.h"
 #include "services/ConsentForm.h"
 #include "services/services_fixture.h"
+#include "support/calendar.h"
 
 using namespace Vantrel::GameEngine;
 
@@ -59,7 +60,9 @@ protected:
         TutorialManager::SetCompletedTutorial(true);  // a returning player: the title shows every button
         E().Scenes().RegisterScene("main", [](eng::Scene& s) { scenes::BuildMainScene(s); });
         E().Scenes().LoadScene("main");
-        Frames(40);  // the title slides in
+        Frames(1);  // the scene is built; the router displays the title on the next frame
+        testsupport::ClaimTodaysCalendar();
+        Frames(39);  // the title slides in
         router = MenuManager::instance.Get();
         ASSERT_NE(router, nullptr);
     }

@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "run/GameManager.h"
 #include "run/TutorialManager.h"
+#include "support/calendar.h"
 
 using namespace Vantrel::GameEngine;
 using eng::ads::AdService;
@@ -48,6 +49,7 @@ protected:
     void SetUp() override {
         EconomyTest::SetUp();
         TutorialManager::SetCompletedTutorial(true);
+        testsupport::ClaimTodaysCalendar();  // back at the title after a run, not at the calendar
         MenuResurrection::IsShowing = false;
         eng::Analytics::ClearEvents();
     }

@@ -22,6 +22,7 @@
 #include "progression/MissionPanel.h"
 #include "run/TutorialManager.h"
 #include "scenes/main_interface.h"
+#include "support/calendar.h"
 
 using namespace Vantrel::GameEngine;
 
@@ -57,6 +58,7 @@ protected:
         ConsentForm::SetHasPickedAge(true);
         TutorialManager::SetCompletedTutorial(true);
         router = scenes::BuildInterface();
+        testsupport::ClaimTodaysCalendar();  // the router displays the title on the first frame
         Frames(1);
         missions = static_cast<MenuMissions*>(router->_menuMissions.Get());
         pause = static_cast<MenuPause*>(router->_menuPause.Get());
