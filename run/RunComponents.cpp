@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "run/RunComponents.h"
 
 #include <string>
@@ -166,6 +167,12 @@ Json DumpRun() {
     r["lane"] = p ? p->Lane : 0.0f;
     r["runner"] = !p ? "none" : p->currentPlayerState == PlayerState::Dead ? "Dead"
                              : p->currentPlayerState == PlayerState::SuperBoost ? "SuperBoost" : "Running";
+    r["saveMe"] = p && p->IsInResurrectionMenu();
+    r["revives"] = TempData::ResurrectionsThisRun;
+    r["protected"] = TempData::IsResurrectionActive;
+    r["powerups"] = TempData::PowerupsCollected;
+    r["shield"] = std::max(0.0f, TempData::InvincibilityTimeRemaining);
+    r["magnet"] = std::max(0.0f, TempData::MagnetTimeRemaining);
     r["speed"] = static_cast<float>(TempData::PlayerRunSpeed);
     r["theme"] = TempData::CurrentTheme == CellTheme::RainbowRoad ? "RainbowRoad" : "NewYork";
     r["subArea"] = SubAreaName(TempData::CurrentSubTheme);
@@ -180,8 +187,22 @@ Json DumpRun() {
 }
 
 std::string RunCommand(const std::vector<std::string>& a, bool run) {
-    if (a.size() != 1 || (a[0] != "start" && a[0] != "end")) return "run takes start|end";
+    if (a.size() != 1 || (a[0] != "start" && a[0] != "end" && a[0] != "revive" && a[0] != "decline"))
+        return "run takes start|end|revive|decline";
     if (!run) return {};
+    if (a[0] == "revive" || a[0] == "decline") {
+        // the save-me offer's two answers, as that screen gives them
+        PlayerController* p = PlayerController::Instance.Get();
+        if (!p || !p->IsInResurrectionMenu()) {
+            eng::Log::Warning("run " + a[0] + ": no save-me offer is waiting");
+            return {};
+        }
+        if (a[0] == "revive")
+            p->OnMenuResurrect();
+        else
+            p->SendToDeathMenu();
+        return {};
+    }
     GameManager* gm = GameManager::Instance.Get();
     if (!gm) {
         eng::Log::Warning("run " + a[0] + ": no run controller in this scene");
