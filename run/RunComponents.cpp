@@ -1,6 +1,6 @@
-#include <algorithm>
 #include "run/RunComponents.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
