@@ -65,7 +65,8 @@ void PlayerController::MakeDefaultEffects() {
         eng::GameObject* go = eng::CreateGameObject(name);
         go->transform().SetParent(&particleHolder->transform(), false);
         auto* ps = go->AddComponent<eng::ParticleSystem>();
-        ps->burst = 8;
+        // stand-ins carry state only (playing or not); a scene's own effects bring particles
+        ps->burst = 0;
         ps->rate = 0;
         ps->lifetime = 0.5f;
         slot = ps;
