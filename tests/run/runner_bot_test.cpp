@@ -3,6 +3,7 @@
 // physics ray) and steers only through the runner's swipe input, as a player would. What the
 // run ends with is kept in tests/run/fixtures/bot_run.json: a change that alters it must either
 // reproduce it or explain the new figures (run with LR_UPDATE_FIXTURES=1 to rewrite it).
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/RemoteConfiguration.h"
+#include "platform/log/log.h"
 #include "platform/physics/physics.h"
 #include "run/TutorialManager.h"
 #include "run/player/PlayerController.h"
@@ -34,6 +36,9 @@ public:
         const float look = 6 + speed * 0.9f;
         const Threat here = Scan(lane, at.z, 0.5f, look);
         if (!here.any) return;
+        if (std::getenv("BOT_TRACE"))
+            fprintf(stderr, "z %.1f lane %.1f tilt %.2f threat at %.1f low %d high %d water %d ground %d\n", at.z, lane,
+                    m.m_tilt, here.at, here.lowOnly, here.highOnly, here.water, p_.IsOnGround());
         if (std::fabs(m.m_tilt - m.m_TargetTilt) > 0.15f) return;  // a lane change under way
         // a free lane beside is the safest way round
         float best = 0;
@@ -62,29 +67,39 @@ private:
         bool any = false, lowOnly = false, highOnly = false, water = false;
         float at = 1e9f;
     };
-    bool Blocks(eng::Vector3 point) {
-        eng::Transform* t = gm_.CheckIfCollides(point);
-        return t && t->gameObject()->Tag() != "Spring";
+    // the runner's own forward ray from a lane at a height, with one of its masks
+    float Ray(float lane, float y, float z, eng::LayerMask mask) {
+        eng::RaycastHit hit;
+        if (!eng::Physics::Raycast({lane, y, z}, eng::Vector3::Forward(), hit, 200, mask)) return 1e9f;
+        if (hit.gameObject() && hit.gameObject()->Tag() == "Spring") return 1e9f;
+        return hit.distance;
     }
     bool Water(eng::Vector3 point) {
         eng::RaycastHit hit;
-        if (!eng::Physics::Raycast({point.x, 3, point.z}, eng::Vector3::Down(), hit, 10, eng::LayerMask::AllExcept({18})))
+        if (!eng::Physics::Raycast({point.x, 3, point.z}, eng::Vector3::Down(), hit, 10, PlayerController::m_ShadowCollisionMask))
             return true;  // no ground at all: a gap
         return hit.gameObject() && hit.gameObject()->Tag() == "Water";
     }
     Threat Scan(float lane, float z, float from, float to) {
         Threat t;
-        for (float d = from; d <= to; d += 0.5f) {
-            const bool low = Blocks({lane, 0.35f, z + d}), high = Blocks({lane, 1.6f, z + d});
-            const bool wet = Water({lane, 0, z + d});
-            if (low || high || wet) {
-                t.any = true;
-                t.at = d;
-                t.water = wet;
-                t.lowOnly = low && !high && !wet;
-                t.highOnly = high && !low && !wet;
-                return t;
+        const float start = z + from;
+        const float run = Ray(lane, 0.1f, start, PlayerController::m_ForwardCollisionMask);
+        float wetAt = 1e9f;
+        for (float d = 0; d <= to - from; d += 0.5f)
+            if (Water({lane, 0, start + d})) {
+                wetAt = d;
+                break;
             }
+        const float first = std::min(run, wetAt);
+        if (first > to - from) return t;
+        t.any = true;
+        t.at = first + from;
+        t.water = wetAt <= run;
+        if (!t.water) {
+            const float slide = Ray(lane, 0.1f, start, PlayerController::m_SlidingCollisionMask);
+            const float high = Ray(lane, 1.3f, start, PlayerController::m_ForwardCollisionMask);
+            t.highOnly = slide > run + 3;
+            t.lowOnly = !t.highOnly && high > run + 3;
         }
         return t;
     }
@@ -99,6 +114,7 @@ protected:
 };
 
 TEST_F(BotRun, ALookAheadBotSurvivesThreeMinutesAndTheRunMatchesItsFixture) {
+    if (std::getenv("BOT_TRACE")) eng::Log::SetEchoToStderr(true);
     TutorialManager::SetCompletedTutorial(true);
     TutorialManager::UnlockControls();
     TempData::CoinSprintValue = 1 << 30;
