@@ -40,19 +40,34 @@ public:
             fprintf(stderr, "z %.1f lane %.1f tilt %.2f threat at %.1f low %d high %d water %d ground %d\n", at.z, lane,
                     m.m_tilt, here.at, here.lowOnly, here.highOnly, here.water, p_.IsOnGround());
         if (std::fabs(m.m_tilt - m.m_TargetTilt) > 0.15f) return;  // a lane change under way
-        // a free lane beside is the safest way round
-        float best = 0;
+        // the lane beside that stays free the longest is the way round, if it stays free past
+        // this lane's obstacle
+        float best = 0, bestAt = here.at + 3;
         bool found = false;
         for (float side : {-1.5f, 1.5f}) {
             const float to = lane + side;
             if (to < -1.6f || to > 1.6f) continue;
-            const Threat t = Scan(to, at.z, -1.0f, look + 6);
-            if (!t.any && (!found || std::fabs(to) < std::fabs(lane + best))) {
+            const Threat t = Scan(to, at.z, -1.0f, look + 6, true);
+            float free = t.any ? t.at : 1e9f;
+            // the same wide obstacle across both lanes: the lane beyond may be the way round
+            const float beyond = to + side;
+            if (t.any && std::fabs(t.at - here.at) < 2 && beyond > -1.6f && beyond < 1.6f) {
+                const Threat b = Scan(beyond, at.z, -1.0f, look + 6, true);
+                free = std::max(free, b.any ? b.at - 0.01f : 1e9f - 1);
+            }
+            if (std::getenv("BOT_TRACE"))
+                fprintf(stderr, "   lane %.1f: at %.1f low %d high %d water %d\n", to, t.at, t.lowOnly, t.highOnly, t.water);
+            if (free > bestAt || (free == bestAt && found && std::fabs(to) < std::fabs(lane + best))) {
                 best = side;
+                bestAt = free;
                 found = true;
             }
         }
-        if (found && here.at < look) {
+        if (found && here.at < look && !(here.lowOnly || here.highOnly) ) {
+            Swipe(best < 0 ? SwipeDirection::Left : SwipeDirection::Right);
+            return;
+        }
+        if (found && here.at < look && bestAt > 1e8f) {
             Swipe(best < 0 ? SwipeDirection::Left : SwipeDirection::Right);
             return;
         }
@@ -79,6 +94,17 @@ private:
         if (!eng::Physics::Raycast({point.x, 3, point.z}, eng::Vector3::Down(), hit, 10, PlayerController::m_ShadowCollisionMask))
             return true;  // no ground at all: a gap
         return hit.gameObject() && hit.gameObject()->Tag() == "Water";
+    }
+    // The first obstacle of a lane; with passable, jumps and slides are looked past, for the
+    // first one that must be steered round.
+    Threat Scan(float lane, float z, float from, float to, bool passable) {
+        for (int k = 0; k < 4; ++k) {
+            Threat t = Scan(lane, z, from, to);
+            if (!passable || !t.any || !(t.lowOnly || t.highOnly)) return t;
+            from = t.at + 3;
+            if (from > to) return {};
+        }
+        return {};
     }
     Threat Scan(float lane, float z, float from, float to) {
         Threat t;
