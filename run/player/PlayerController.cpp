@@ -189,6 +189,9 @@ void PlayerController::RemovePlayer() {
     currentPlayerState = PlayerState::Dead;
     ++m_RunId;  // a death or revive still waiting belongs to the run that is gone
     m_DeathRoutine = m_ReviveRoutine = false;
+    if (_tempSpeed) StopCoroutine(_tempSpeed);
+    _tempSpeed = {};
+    _obstaclePowerUpDisabled = false;
     m_IsInResurrectionMenu = false;
     if (eng::GameObject* holder = particleHolder.Get()) holder->transform().SetParent(&transform(), true);
     if (gameCamera) gameCamera->Cleanup();
@@ -251,6 +254,7 @@ void PlayerController::UpdatePlayer() {
     UpdateCollisions();
     if (playerAnim) playerAnim->UpdateAnimationSpeeds(PlayerUpdateTimeMultiplier);
     if (currentPlayerState != PlayerState::Dead) UpdateResurrectionTimers();
+    ShadowUpdate();
 }
 
 void PlayerController::IterativeUpdate(float dt) {
@@ -642,6 +646,76 @@ void PlayerController::CheckFrontRayTran(eng::GameObject* obj, bool canHarm, boo
     PlayObstacleHitSound(obsHitSound);
     Mission::AddProgressToMissions(MissionType::Crash, 1);
     if (!TempData::IsInvincible) KillPlayer(false, &hit->transform());
+}
+
+void PlayerController::ShadowUpdate() {
+    const eng::Vector3 q = ModelPosition();
+    if (!eng::Physics::Raycast({q.x, q.y + RAY_HEIGHT, q.z}, eng::Vector3::Down(), _shadowRay, 100, m_ShadowCollisionMask)) {
+        _shadowRay = {};
+        return;
+    }
+    if (!IsOnGround() || _obstaclePowerUpDisabled) return;
+    eng::GameObject* under = _shadowRay.gameObject();
+    if (!under) return;
+    const std::string& tag = under->Tag();
+    std::string_view word;
+    if (tag == "SpeedLane") {
+        SpeedLaneFunction(fastLane, fastLaneSpeedDuration);
+        word = "SpeedLane";
+    } else if (tag == "SlowLane") {
+        SpeedLaneFunction(slowLane, slowLaneSpeedDuration);
+        word = "SlowLane";
+    } else if (tag == "JumpPad") {
+        JumpPadFunction(jumpPadImpulse, jumpPadSpeed, jumpPadSpeedDuration);
+        word = "JumpPad";
+    } else {
+        return;
+    }
+    StartCoroutine(ObstaclePowerUpDisable(std::string(word)));
+}
+
+void PlayerController::SpeedLaneFunction(float factor, float duration) {
+    if (eng::ParticleSystem* f = feetCloudParticle.Get()) f->Play();
+    AudioManager::PlaySound("Zoom");
+    RestartTempSpeed(factor, duration);
+}
+
+void PlayerController::JumpPadFunction(float height, float factor, float duration) {
+    if (eng::ParticleSystem* f = feetCloudParticle.Get()) f->Play();
+    AudioManager::PlaySound(OneOf(kSpringSounds));
+    RestartTempSpeed(factor, duration);
+    ApplyJumpForce(false, height);
+}
+
+void PlayerController::RestartTempSpeed(float factor, float duration) {
+    // one temporary speed at a time: a new effect replaces the running one and counts afresh
+    if (_tempSpeed) StopCoroutine(_tempSpeed);
+    _tempSpeed = StartCoroutine(TemporarilyChangeSpeed(factor, duration, false));
+}
+
+eng::Routine PlayerController::TemporarilyChangeSpeed(float factor, float duration, bool persistUntilGrounded) {
+    TempData::SetSpeedOverride(true);
+    TempData::PlayerRunSpeed = static_cast<float>(TempData::UnaffectedPlayerRunSpeed) * factor;
+    if (eng::ParticleSystem* s = speedLineParticles.Get()) s->Play();
+    if (!persistUntilGrounded) TempData::speedTime = 0;
+    while (persistUntilGrounded ? !IsOnGround() : TempData::speedTime < duration) {
+        auto wait = eng::WaitForSeconds(0.1);
+        co_await wait;
+        TempData::speedTime += 0.1f;
+    }
+    TempData::SetSpeedOverride(false);
+    if (eng::ParticleSystem* s = speedLineParticles.Get()) s->Stop();
+}
+
+eng::Routine PlayerController::ObstaclePowerUpDisable(std::string word) {
+    _obstaclePowerUpDisabled = true;
+    while (true) {
+        auto wait = eng::WaitForSeconds(0.1);
+        co_await wait;
+        eng::GameObject* under = _shadowRay.gameObject();
+        if (!under || under->Name().find(word) == std::string::npos) break;
+    }
+    _obstaclePowerUpDisabled = false;
 }
 
 void PlayerController::CheckInPipe(eng::Vector3 position) {

@@ -203,6 +203,16 @@ private:
     eng::Routine SuperBoostEnd();
     eng::Routine ReleaseAssets();
     eng::Routine PlayDeathAnimation();
+    // ---- ground effects under the runner (speed lane, slow lane, jump pad)
+    void ShadowUpdate();
+    void SpeedLaneFunction(float factor, float duration);
+    void JumpPadFunction(float height, float factor, float duration);
+    void RestartTempSpeed(float factor, float duration);
+    eng::Routine TemporarilyChangeSpeed(float factor, float duration, bool persistUntilGrounded);
+    eng::Routine ObstaclePowerUpDisable(std::string word);
+    eng::RaycastHit _shadowRay;
+    bool _obstaclePowerUpDisabled = false;
+    eng::Coroutine _tempSpeed;
     eng::Routine WaitForResurrection();
     void MakeDefaultEffects();
     bool m_DeathRoutine = false, m_ReviveRoutine = false;

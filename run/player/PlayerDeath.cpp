@@ -310,6 +310,11 @@ void PlayerController::CleanupPlayerObjects() {
     if (gameCamera) gameCamera->Cleanup();
     if (eng::GameObject* m = _playerObject.Get()) eng::Destroy(m);
     _playerObject = nullptr;
+    // a ground effect's speed does not carry into the next run
+    if (_tempSpeed) StopCoroutine(_tempSpeed);
+    _tempSpeed = {};
+    TempData::SetSpeedOverride(false);
+    _obstaclePowerUpDisabled = false;
 }
 
 // ------------------------------------------------------------------ coins and rings

@@ -39,12 +39,14 @@ public:
         if (std::getenv("BOT_TRACE"))
             fprintf(stderr, "z %.1f lane %.1f tilt %.2f threat at %.1f low %d high %d water %d ground %d\n", at.z, lane,
                     m.m_tilt, here.at, here.lowOnly, here.highOnly, here.water, p_.IsOnGround());
-        if (std::fabs(m.m_tilt - m.m_TargetTilt) > 0.15f) return;  // a lane change under way
+        // during a lane change only a jump or a slide is left to decide
+        const bool changing = std::fabs(m.m_tilt - m.m_TargetTilt) > 0.15f;
         // the lane beside that stays free the longest is the way round, if it stays free past
         // this lane's obstacle
         float best = 0, bestAt = here.at + 3;
         bool found = false;
         for (float side : {-1.5f, 1.5f}) {
+            if (changing) break;
             const float to = lane + side;
             if (to < -1.6f || to > 1.6f) continue;
             const Threat t = Scan(to, at.z, -1.0f, look + 6, true);
@@ -100,7 +102,8 @@ private:
     Threat Scan(float lane, float z, float from, float to, bool passable) {
         for (int k = 0; k < 4; ++k) {
             Threat t = Scan(lane, z, from, to);
-            if (!passable || !t.any || !(t.lowOnly || t.highOnly)) return t;
+            // one too near to get over or under after the lane change counts as a blocker
+            if (!passable || !t.any || !(t.lowOnly || t.highOnly) || t.at < 8) return t;
             from = t.at + 3;
             if (from > to) return {};
         }
