@@ -190,10 +190,12 @@ TEST_F(RunnerCrashTest, PickupsWithinReachAreTakenAndTheirTimersFollowTheUpgrade
     SaveData::SetMagnet(2);
     Frames(1);
     const eng::Vector3 at = Model();
+    std::vector<std::unique_ptr<ManagedGameObject>> models;  // the pool's part: they outlive the pickups
     auto pickup = [&](PowerUpType type, eng::Vector3 p) {
         eng::GameObject* go = eng::CreateGameObject("pickup");
         go->transform().SetPosition(p);
-        auto item = std::make_shared<PowerUpObject>(new ManagedGameObject(go), type);
+        models.push_back(std::make_unique<ManagedGameObject>(go));
+        auto item = std::make_shared<PowerUpObject>(models.back().get(), type);
         TempData::PlayerCurrentCell->PowerUps.push_back(item);
         return item;
     };
@@ -210,8 +212,6 @@ TEST_F(RunnerCrashTest, PickupsWithinReachAreTakenAndTheirTimersFollowTheUpgrade
     ASSERT_EQ(TempData::PlayerCurrentCell->PowerUps.size(), 1u);
     EXPECT_EQ(TempData::PlayerCurrentCell->PowerUps[0], aside);
     EXPECT_EQ(magnet->mesh, nullptr);
-    delete aside->mesh;
-    aside->mesh = nullptr;
 }
 
 }  // namespace
