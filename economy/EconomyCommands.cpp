@@ -48,6 +48,9 @@ std::string Shop(const std::vector<std::string>& a, bool run) {
 
 }  // namespace
 
-void RegisterEconomyCommands() { eng::HostScript::RegisterCommand("shop", Shop); }
+void RegisterEconomyCommands() {
+    eng::HostScript::RegisterCommand("shop", Shop);
+    RegisterCharacterCommands();
+}
 
 }  // namespace Vantrel::GameEngine

@@ -5,5 +5,7 @@ namespace Vantrel::GameEngine {
 
 // Safe to call more than once.
 void RegisterEconomyCommands();
+// The character screens and the video offer (README, "Characters, headless").
+void RegisterCharacterCommands();
 
 }  // namespace Vantrel::GameEngine

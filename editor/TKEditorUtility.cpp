@@ -1,5 +1,8 @@
 #include "editor/TKEditorUtility.h"
 
+#include <algorithm>
+
+#include "editor/TKSelectableObject.h"
 #include "platform/core/gameobject.h"
 #include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
@@ -43,6 +46,27 @@ int CalculateObjectTriangleCount(eng::GameObject* root) {
     for (auto* filter : root->GetComponentsInChildren<eng::MeshFilter>(true))
         if (auto& mesh = filter->sharedMesh) triangles += static_cast<int>(mesh->triangles().size() / 3);
     return triangles;
+}
+
+void ApplyMouseSelectorsToGameObject(eng::GameObject* root, const std::shared_ptr<TKBaseInstance>& view) {
+    if (!root) return;
+    for (auto* collider : root->GetComponentsInChildren<eng::BoxCollider>(true)) {
+        auto* go = collider->gameObject();
+        if (go->GetComponent<TKSelectableObject>()) continue;
+        go->AddComponent<TKSelectableObject>()->TKObject = view;
+    }
+}
+
+void CalculateColliderBounds(eng::GameObject* root, eng::Vector3& min, eng::Vector3& max) {
+    min = max = {};
+    if (!root) return;
+    for (auto* collider : root->GetComponentsInChildren<eng::BoxCollider>(true)) {
+        eng::Bounds b = collider->bounds();
+        if (b.empty) continue;
+        eng::Vector3 lo = b.Min(), hi = b.Max();
+        min = {std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z)};
+        max = {std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)};
+    }
 }
 
 }  // namespace TKUtility

@@ -6,11 +6,18 @@
 #include "leveldata/TKUtility.h"
 #include "platform/gui/gui.h"
 
+#include <memory>
+
 namespace eng {
 class GameObject;
 }
+class TKBaseInstance;
 
 namespace TKUtility {
+
+// Counts the number fields drawn in one pass of the editor's GUI, so each field's text control
+// gets a name of its own; the editor sets it back to 0 at the start of every pass.
+inline int DrawCalls = 0;
 
 // A label drawn with the effect (an outline or a 1 px shadow behind the text).
 void Label(eng::gui::Gui& gui, std::string_view text, eng::gui::Effect effect,
@@ -26,5 +33,10 @@ bool CommandControlHeld();
 void ApplyMeshCollidersToGameObject(eng::GameObject* root);
 // Triangles of every mesh under the object (indices / 3).
 int CalculateObjectTriangleCount(eng::GameObject* root);
+// Adds a selector to every collider under the object that has none, picking the view.
+void ApplyMouseSelectorsToGameObject(eng::GameObject* root, const std::shared_ptr<TKBaseInstance>& view);
+// The box around the bounds of every collider under the object, in world space; both corners
+// start at zero, so the box always holds the zero point.
+void CalculateColliderBounds(eng::GameObject* root, eng::Vector3& min, eng::Vector3& max);
 
 }  // namespace TKUtility

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "editor/BaseWindow.h"
 #include "editor/TKEditorUtility.h"
 #include "editor/TKSegmentInstance.h"
 #include "editor/TKSelectableObject.h"
@@ -27,6 +28,7 @@
 #include "platform/scenes/scene.h"
 #include "platform/text/datetime_text.h"
 #include "platform/text/format.h"
+#include "platform/threads/main_thread.h"
 #include "platform/time/clock.h"
 #include "run/ZKSegmentManager.h"
 
@@ -73,6 +75,7 @@ void TKMain::Start() {
     Instance = this;
     InitCameraSettings();
     if (!IsInTestingMode) Load();
+    BaseWindow::ReportRefreshRequired();
     // the log is captured from the start; lines may come from worker threads
     m_LogListener = eng::Log::AddListener([](eng::LogLevel level, const std::string& text) {
         CaptureLog(static_cast<int>(level), text);
@@ -87,7 +90,17 @@ void TKMain::OnDestroy() {
     TKDataStore::OnDeleteResponse.Unsubscribe(m_DeleteId);
     if (m_LogListener) eng::Log::RemoveListener(m_LogListener);
     m_LogListener = 0;
-    if (Instance.Get() == this) Instance.Reset();
+    if (Instance.Get() == this) {
+        Instance.Reset();
+        // the windows work on this editor's lists: they go with it
+        BaseWindow::DestroyAllWindows();
+    }
+}
+
+void TKMain::OnPostRender() {
+    if (IsInTestingMode) return;
+    auto selected = m_SelectedHierarchyObjects;
+    for (auto& view : selected) view->_OnPostRender();
 }
 
 void TKMain::InitCameraSettings() {
@@ -347,7 +360,17 @@ void TKMain::CaptureLog(int level, const std::string& text) {
     std::lock_guard lock(s_LogMutex);
     s_DebugLogs.push_back(std::move(line));
     while (s_DebugLogs.size() > kMaxDebugLogs) s_DebugLogs.pop_front();
-    if (level == static_cast<int>(eng::LogLevel::Error)) ++g_ErrorsCaptured;
+    if (level != static_cast<int>(eng::LogLevel::Error)) return;
+    ++g_ErrorsCaptured;
+    // an error opens the log window: at once on the main thread (even while the windows are
+    // being drawn), otherwise on the main thread's next frame
+    if (eng::MainThread::IsMainThread()) {
+        if (auto* main = Instance.Get()) main->OpenLogs();
+    } else {
+        eng::MainThread::Post([] {
+            if (auto* main = Instance.Get()) main->OpenLogs();
+        });
+    }
 }
 
 std::vector<TKLog> TKMain::DebugLogs() {
@@ -371,10 +394,50 @@ bool TKMain::IsValidName(std::string_view name) {
 }
 
 void TKMain::OpenRenameDialog(const std::string& name, bool isTile) {
-    m_RenameOpen = true;
-    m_RenameIsTile = isTile;
-    m_RenameOriginal = name;
-    m_RenameText = name;
+    auto dialog = BaseWindow::GetWindow<RenameDialog>();
+    dialog->IsTile = isTile;
+    dialog->OriginalName = name;
+    dialog->Open();
+}
+
+void TKMain::OpenSegmentExplorer() { BaseWindow::GetWindow<SegmentExplorerWindow>()->Open(); }
+void TKMain::OpenTileExplorer() { BaseWindow::GetWindow<TileExplorerWindow>()->Open(); }
+void TKMain::OpenLogs() { BaseWindow::GetWindow<DebugLogWindow>()->Open(); }
+void TKMain::OpenCoinSettings() { BaseWindow::GetWindow<GlobalCoinSettingsWindow>()->Open(); }
+void TKMain::OpenCreateSegmentDialog() { BaseWindow::GetWindow<CreateSegmentDialog>()->Open(); }
+
+void TKMain::OpenCreateTileDialog(const std::shared_ptr<TKSegmentInstance>& segment) {
+    auto dialog = BaseWindow::GetWindow<CreateTileDialog>();
+    dialog->SegmentToAddTo = segment;
+    dialog->Open();
+}
+
+// ------------------------------------------------------------------ creating records
+
+std::shared_ptr<TKSegmentInstance> TKMain::CreateNewSegment(const std::string& name) {
+    auto segment = std::make_shared<TKSegmentInstance>();
+    segment->SetName(name);
+    m_MasterSegments.push_back(segment);
+    Save(TempFileName, true);
+    return segment;
+}
+
+void TKMain::CreateNewSegmentInWorkspace(const std::string& name) { AddToWorkspace(CreateNewSegment(name)); }
+
+std::shared_ptr<TKTileInstance> TKMain::CreateNewTile(const std::string& name) {
+    auto record = std::make_shared<TKTileData>();
+    record->Name = name;
+    m_MasterTiles.push_back(record);
+    Save(TempFileName, true);
+    return std::make_shared<TKTileInstance>(record);
+}
+
+void TKMain::CreateNewTileInWorkspace(const std::string& name) { AddToWorkspace(CreateNewTile(name)); }
+
+void TKMain::CreateNewTileInSegment(const std::shared_ptr<TKSegmentInstance>& segment, const std::string& name) {
+    if (!segment) return;
+    segment->AddTileToSegment(CreateNewTile(name), true);
+    segment->_Expanded = true;
 }
 
 // ------------------------------------------------------------------ GUI
@@ -384,6 +447,12 @@ void TKMain::OnGUI() {
     eng::gui::Gui* gui = eng::gui::Current();
     if (!gui) return;
     eng::Vector2 screen = gui->ScreenSize();
+    TKUtility::DrawCalls = 0;
+    if (screen.x != m_LastScreenSize.x || screen.y != m_LastScreenSize.y) {
+        m_LastScreenSize = screen;
+        BaseWindow::ReportResolutionChange();
+        for (auto& view : m_SelectedHierarchyObjects) view->_OnScreenSizeChanged();
+    }
     if (!DrawDesktopPanels) {
         OnGUI_LiveDevice(*gui, {0, 0, screen.x, screen.y});
         return;
@@ -426,10 +495,23 @@ void TKMain::DrawDesktopGUI(eng::gui::Gui& gui) {
     const float W = screen.x, H = screen.y;
     // toolbox
     gui.BeginArea("Toolbox", {0, 0, 75, H}, Style::Box);
+    if (gui.Button("New Seg.", Style::Button, 70)) OpenCreateSegmentDialog();
+    if (gui.Button("New Tile", Style::Button, 70)) OpenCreateTileDialog(nullptr);
+    gui.Space(24);
     if (gui.Button("Save", Style::Button, 70)) Queue([this] { Save(LevelDataFileName, true); });
-    if (gui.Button("Segments", Style::Button, 70)) Queue([this] { OpenSegmentExplorer(); });
-    if (gui.Button("Tiles", Style::Button, 70)) Queue([this] { OpenTileExplorer(); });
-    if (gui.Button("Logs", Style::Button, 70)) Queue([this] { m_LogsOpen = true; });
+    if (gui.Button("Load", Style::Button, 70)) Queue([this] { Load(TempFileName); });
+    gui.Space(24);
+    if (gui.Button("Coin Sett.", Style::Button, 70)) OpenCoinSettings();
+    gui.Space(24);
+    if (gui.Button("Segments", Style::Button, 70)) OpenSegmentExplorer();
+    if (gui.Button("Tiles", Style::Button, 70)) OpenTileExplorer();
+    gui.Space(24);
+    if (gui.Button("Test", Style::Button, 70))
+        Queue([] {
+            if (auto* main = Instance.Get()) main->StartTest();
+        });
+    gui.Space(24);
+    if (gui.Button("Logs", Style::Button, 70)) OpenLogs();
     gui.EndArea();
     // hierarchy
     gui.BeginArea("Hierarchy", {75, 0, 250, H}, Style::Box);
@@ -471,80 +553,12 @@ void TKMain::DrawDesktopGUI(eng::gui::Gui& gui) {
 }
 
 void TKMain::DrawWindows(eng::gui::Gui& gui) {
-    eng::Vector2 screen = gui.ScreenSize();
     static int errorsSeen = 0;
     if (int errors = g_ErrorsCaptured.load(); errors != errorsSeen) {
         errorsSeen = errors;
-        m_LogsOpen = true;  // an error opens the log window; warnings do not
+        OpenLogs();  // an error opens the log window; warnings do not
     }
-    if (m_RenameOpen) {
-        if (m_RenameRect.width == 0) m_RenameRect = {screen.x / 2 - 200, screen.y / 2 - 75, 400, 150};
-        m_RenameRect = gui.Window(101, m_RenameRect, "Rename", [&] {
-            m_RenameText = gui.TextField("RenameText", m_RenameText, 370, true);
-            bool inUse = m_RenameIsTile ? GetTileByName(m_RenameText) != nullptr : GetSegmentByName(m_RenameText) != nullptr;
-            bool valid = IsValidName(m_RenameText);
-            if (inUse && m_RenameText != m_RenameOriginal) gui.Label("Name already in use.");
-            if (!valid) gui.Label("Names cannot hold quotes, backslashes or control characters.");
-            gui.BeginRow();
-            if (gui.Button("Rename") && valid && !inUse && m_RenameText != m_RenameOriginal) {
-                TKDataStore::Instance()->Rename(m_RenameOriginal, m_RenameText, m_RenameIsTile);
-                Queue([this] { m_RenameOpen = false; });
-            }
-            if (gui.Button("X")) Queue([this] { m_RenameOpen = false; });
-            gui.EndRow();
-        });
-    }
-    if (m_SegmentExplorerOpen) {
-        if (m_SegmentExplorerRect.width == 0) m_SegmentExplorerRect = {75, screen.y - 400, 270, 400};
-        m_SegmentExplorerRect = gui.Window(102, m_SegmentExplorerRect, "Segment Explorer", [&] {
-            std::vector<std::string> names;
-            for (auto& s : m_MasterSegments) names.push_back(s->Name());
-            m_SegmentExplorerPick = gui.SelectionList("SegmentList", names, m_SegmentExplorerPick);
-            gui.BeginRow();
-            if (gui.Button("Add To Workspace") && m_SegmentExplorerPick >= 0 &&
-                m_SegmentExplorerPick < static_cast<int>(m_MasterSegments.size())) {
-                auto segment = m_MasterSegments[static_cast<size_t>(m_SegmentExplorerPick)];
-                Queue([this, segment] { AddToWorkspace(segment); });
-            }
-            if (gui.Button("X")) Queue([this] { m_SegmentExplorerOpen = false; });
-            gui.EndRow();
-        });
-    }
-    if (m_TileExplorerOpen) {
-        if (m_TileExplorerRect.width == 0) m_TileExplorerRect = {350, screen.y - 400, 270, 400};
-        m_TileExplorerRect = gui.Window(103, m_TileExplorerRect, "Tile Explorer", [&] {
-            std::vector<std::string> names;
-            for (auto& t : m_MasterTiles) names.push_back(t->Name);
-            m_TileExplorerPick = gui.SelectionList("TileList", names, m_TileExplorerPick);
-            std::shared_ptr<TKTileData> picked;
-            if (m_TileExplorerPick >= 0 && m_TileExplorerPick < static_cast<int>(m_MasterTiles.size()))
-                picked = m_MasterTiles[static_cast<size_t>(m_TileExplorerPick)];
-            gui.BeginRow();
-            if (gui.Button("Add To Workspace") && picked) Queue([this, picked] { AddToWorkspace(picked); });
-            if (gui.Button("Add To Segment") && picked) Queue([this, picked] { AddToSegment(picked); });
-            if (gui.Button("X")) Queue([this] { m_TileExplorerOpen = false; });
-            gui.EndRow();
-        });
-    }
-    if (m_LogsOpen) {
-        if (m_LogsRect.width == 0) m_LogsRect = {75, screen.y - 400, 400, 400};
-        m_LogsRect = gui.Window(104, m_LogsRect, "Logs", [&] {
-            if (gui.Button("X")) Queue([this] { m_LogsOpen = false; });
-            m_LogScroll = gui.BeginScroll("LogScroll", m_LogScroll, Style::Default, 340);
-            auto logs = DebugLogs();
-            size_t first = logs.size() > 200 ? logs.size() - 200 : 0;  // the latest lines
-            for (size_t i = first; i < logs.size(); ++i) {
-                auto& l = logs[i];
-                eng::Color c = l.LType == TKLog::LogType::Warning ? eng::Color(1, 1, 0)
-                               : (l.LType == TKLog::LogType::Error || l.LType == TKLog::LogType::Exception) ? eng::Color(1, 0, 0)
-                                                                                                            : eng::Color::White();
-                gui.PushColor(c);
-                gui.Label(l.Message, Style::Label, Effect::Outlined);
-                gui.PopColor();
-            }
-            gui.EndScroll();
-        });
-    }
+    BaseWindow::DrawAllWindows(gui);
 }
 
 // ------------------------------------------------------------------ store
@@ -621,7 +635,7 @@ void TKMain::StartTest() {
     m_TileLoadId = m_SegmentLoadId = m_RenameId = m_DeleteId = 0;
     Save(TempFileName, true);
     IsInTestingMode = true;
-    m_RenameOpen = m_SegmentExplorerOpen = m_TileExplorerOpen = m_LogsOpen = false;
+    BaseWindow::DestroyAllWindows();
     Instance.Reset();
     eng::Engine::Get().Scenes().LoadScene("main");
 }

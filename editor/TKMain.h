@@ -117,10 +117,23 @@ class TKMain : public eng::Component {
     // Lays the workspace out: segment i at i x 79.98, loose tile j after the segments.
     void RefreshLayout();
 
-    // ---- the desktop panels' windows
+    // ---- creating records (each new record is saved online at once, being dirty)
+    std::shared_ptr<TKSegmentInstance> CreateNewSegment(const std::string& name);
+    void CreateNewSegmentInWorkspace(const std::string& name);
+    std::shared_ptr<TKTileInstance> CreateNewTile(const std::string& name);
+    void CreateNewTileInWorkspace(const std::string& name);
+    // The new tile joins the segment, whose row opens.
+    void CreateNewTileInSegment(const std::shared_ptr<TKSegmentInstance>& segment, const std::string& name);
+
+    // ---- the desktop panels' windows (one of each, reused)
     void OpenRenameDialog(const std::string& name, bool isTile);
-    void OpenSegmentExplorer() { m_SegmentExplorerOpen = true; }
-    void OpenTileExplorer() { m_TileExplorerOpen = true; }
+    void OpenSegmentExplorer();
+    void OpenTileExplorer();
+    void OpenLogs();
+    void OpenCoinSettings();
+    void OpenCreateSegmentDialog();
+    // For a segment, the new tile goes into it; without one, into the workspace.
+    void OpenCreateTileDialog(const std::shared_ptr<TKSegmentInstance>& segment);
     // Names that would break a level file or the store are refused: empty after trimming, a
     // quote, a backslash or a control character.
     static bool IsValidName(std::string_view name);
@@ -128,7 +141,6 @@ class TKMain : public eng::Component {
     // ---- log capture (any thread may log; lines are kept in order)
     static std::vector<TKLog> DebugLogs();
     static void ClearDebugLogs();
-    bool m_LogsOpen = false;
 
     // ---- the device panel
     // Draws the panel inside the region (the whole screen in the phone form).
@@ -151,6 +163,7 @@ protected:
     void Update() override;
     void OnGUI() override;
     void OnDestroy() override;
+    void OnPostRender() override;
 
 private:
     bool ReadPair(std::string_view baseName);
@@ -167,13 +180,8 @@ private:
     eng::Ref<eng::GameObject> m_CameraTarget;
     eng::Vector3 m_CameraTargetPosition, m_CameraTargetTargetPosition;
     float m_CameraYaw = 0;
-    eng::Vector2 m_WorkspaceHierarchyScrollVector, m_LogScroll;
-    // desktop windows
-    bool m_RenameOpen = false, m_RenameIsTile = false;
-    std::string m_RenameOriginal, m_RenameText;
-    eng::Rect m_RenameRect, m_SegmentExplorerRect, m_TileExplorerRect, m_LogsRect;
-    bool m_SegmentExplorerOpen = false, m_TileExplorerOpen = false;
-    int m_SegmentExplorerPick = -1, m_TileExplorerPick = -1;
+    eng::Vector2 m_WorkspaceHierarchyScrollVector;
+    eng::Vector2 m_LastScreenSize;
 
     static inline std::mutex s_LogMutex;
     static inline std::deque<TKLog> s_DebugLogs;

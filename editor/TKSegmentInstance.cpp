@@ -275,12 +275,17 @@ bool TKSegmentInstance::_DrawInspectorWindow(eng::gui::Gui& gui) {
     float v = 0;
     if (ParseSpawn(m_MinSpawnText, v) && v != m_MinSpawn) SetMinSpawn(v);
     if (ParseSpawn(m_MaxSpawnText, v) && v != m_MaxSpawn) SetMaxSpawn(v);
-    if (gui.Button("Add Existing Tile")) {
+    gui.BeginRow();
+    if (gui.Button("Create New Tile")) {
         auto self = std::static_pointer_cast<TKSegmentInstance>(shared_from_this());
         TKMain::Queue([self] {
-            if (auto* main = TKMain::Instance.Get()) main->OpenTileExplorer();
+            if (auto* main = TKMain::Instance.Get()) main->OpenCreateTileDialog(self);
         });
     }
+    if (gui.Button("Add Existing Tile")) {
+        if (auto* main = TKMain::Instance.Get()) main->OpenTileExplorer();
+    }
+    gui.EndRow();
     if (gui.Button("Remove Segment From Workspace", Style::ButtonRed)) {
         auto self = std::static_pointer_cast<TKSegmentInstance>(shared_from_this());
         TKMain::Queue([self] {

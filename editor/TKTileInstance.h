@@ -25,6 +25,11 @@ class TKCoinData;
 class TKCoinSetData;
 class TKCoinCurveData;
 class TKSegmentInstance;
+class TKPowerupInstance;
+class TKObstacleInstance;
+class TKCoinInstance;
+class TKCoinSetInstance;
+class TKCoinCurveInstance;
 
 class TKTileInstance : public TKBaseInstance, public TKSubscriber {
 public:
@@ -35,18 +40,42 @@ public:
     explicit TKTileInstance(std::shared_ptr<TKTileData> record);
     ~TKTileInstance() override;
 
-    // ---- record handlers
+    // ---- record handlers: a child record made or removed gets or loses its view
     virtual void OnTileTypeChanged(Vantrel::GameEngine::CellType newType);
-    virtual void OnPowerupCreated(const std::shared_ptr<TKPowerupData>& record) { UpdatePolyCounts(); }
-    virtual void OnObstacleCreated(const std::shared_ptr<TKObstacleData>& record) { UpdatePolyCounts(); }
-    virtual void OnCoinSetCreated(const std::shared_ptr<TKCoinSetData>& record) { UpdatePolyCounts(); }
-    virtual void OnCoinCurveCreated(const std::shared_ptr<TKCoinCurveData>& record) { UpdatePolyCounts(); }
-    virtual void OnCoinCreated(const std::shared_ptr<TKCoinData>& record) { UpdatePolyCounts(); }
-    virtual void OnPowerupRemoved(const std::shared_ptr<TKPowerupData>& record) { UpdatePolyCounts(); }
-    virtual void OnObstacleRemoved(const std::shared_ptr<TKObstacleData>& record) { UpdatePolyCounts(); }
-    virtual void OnCoinSetRemoved(const std::shared_ptr<TKCoinSetData>& record) { UpdatePolyCounts(); }
-    virtual void OnCoinCurveRemoved(const std::shared_ptr<TKCoinCurveData>& record) { UpdatePolyCounts(); }
-    virtual void OnCoinRemoved(const std::shared_ptr<TKCoinData>& record) { UpdatePolyCounts(); }
+    virtual void OnPowerupCreated(const std::shared_ptr<TKPowerupData>& record);
+    virtual void OnObstacleCreated(const std::shared_ptr<TKObstacleData>& record);
+    virtual void OnCoinSetCreated(const std::shared_ptr<TKCoinSetData>& record);
+    virtual void OnCoinCurveCreated(const std::shared_ptr<TKCoinCurveData>& record);
+    virtual void OnCoinCreated(const std::shared_ptr<TKCoinData>& record);
+    virtual void OnPowerupRemoved(const std::shared_ptr<TKPowerupData>& record);
+    virtual void OnObstacleRemoved(const std::shared_ptr<TKObstacleData>& record);
+    virtual void OnCoinSetRemoved(const std::shared_ptr<TKCoinSetData>& record);
+    virtual void OnCoinCurveRemoved(const std::shared_ptr<TKCoinCurveData>& record);
+    virtual void OnCoinRemoved(const std::shared_ptr<TKCoinData>& record);
+
+    // ---- the child views' requests
+    // Opens this row; with the create-and-select key held, selects the child too.
+    void SelectChildObject(const std::shared_ptr<TKBaseInstance>& child);
+    // A copy of the record joins the tile (and is selected while the create-and-select key is held).
+    void Duplicate(const std::shared_ptr<TKObstacleData>& record);
+    void Duplicate(const std::shared_ptr<TKCoinData>& record);
+    void Duplicate(const std::shared_ptr<TKPowerupData>& record);
+    using TKBaseInstance::Duplicate;
+    // Queued: the child's record leaves the tile record (its view goes with it), then the
+    // selection.
+    void RemoveFromTile(const std::shared_ptr<TKPowerupInstance>& view);
+    void RemoveFromTile(const std::shared_ptr<TKObstacleInstance>& view);
+    void RemoveFromTile(const std::shared_ptr<TKCoinInstance>& view);
+    void RemoveFromTile(const std::shared_ptr<TKCoinSetInstance>& view);
+    void RemoveFromTile(const std::shared_ptr<TKCoinCurveInstance>& view);
+    void RemoveChild(TKBaseInstance* child) override;
+
+    std::vector<std::shared_ptr<TKPowerupInstance>> m_Powerups;
+    std::vector<std::shared_ptr<TKObstacleInstance>> m_Obstacles;
+    std::vector<std::shared_ptr<TKCoinInstance>> m_Coins;
+    std::vector<std::shared_ptr<TKCoinSetInstance>> m_CoinSets;
+    std::vector<std::shared_ptr<TKCoinCurveInstance>> m_CoinCurves;
+    bool m_SelectNextCreatedObject = false;
 
     // ---- model
     // The model path for a cell type in a segment of the given location (none: loose).
@@ -57,7 +86,8 @@ public:
     std::shared_ptr<TKSegmentInstance> CurrentParent() const { return m_CurrentParent.lock(); }
     void SetCurrentParent(const std::shared_ptr<TKSegmentInstance>& segment) { m_CurrentParent = segment; }
 
-    // The poly counts by kind, in the order first seen ("Scenery" first).
+    // The poly counts by kind, in the order first seen ("Scenery" first, then "Coins", each
+    // obstacle type's name and "Powerups").
     const std::vector<std::pair<std::string, int>>& PolyCounts() const { return m_PolyCounts; }
     void UpdatePolyCounts();
 
@@ -73,6 +103,8 @@ public:
 
     // ---- TKBaseInstance
     std::string _GetHeirarchyName() const override;
+    void _DrawExpandedGUI(eng::gui::Gui& gui, int level) override;
+    void _OnPostRender() override;
     bool _DrawInspectorWindow(eng::gui::Gui& gui) override;
     void _AddToScene(eng::Transform* parent) override;
     void _SetPosition(eng::Vector3 position) override;
@@ -88,6 +120,7 @@ public:
     eng::Vector3 m_Position;
 
 private:
+    void RemoveChildrenFromScene();
     eng::Ref<eng::GameObject> m_TileMesh;
     eng::Transform* m_Parent = nullptr;
     std::weak_ptr<TKSegmentInstance> m_CurrentParent;

@@ -373,14 +373,14 @@ void HUDMenu::UpdateChallengeMode() {
     currentProgress = progress / static_cast<float>(c->challengeMilestones.back());
     if (auto* bar = challengeBar.Get()) bar->SetFillAmount(currentProgress);
     for (size_t i = 0; i < milestoneProgressNeeded.size(); ++i) {
-        if (currentProgress < milestoneProgressNeeded[i] || static_cast<int>(i) < c->Stars) continue;
+        if (currentProgress < milestoneProgressNeeded[i] || static_cast<int>(i) < c->Stars()) continue;
         if (i < challengeStarIndicators.size())
             if (eng::GameObject* marker = challengeStarIndicators[i].Get(); marker && marker->transform().ChildCount() > 0)
                 marker->transform().GetChild(0)->gameObject()->SetActive(true);
         eng::OsBridge::Vibrate(0.25f);
         Particles("Star");
-        c->Stars += 1;
-        if (c->Stars == static_cast<int>(c->challengeMilestones.size())) OnChallengeCompletion();
+        c->SetStars(c->Stars() + 1);
+        if (c->Stars() == c->TotalStars()) OnChallengeCompletion();
     }
 }
 

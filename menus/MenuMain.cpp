@@ -1,6 +1,9 @@
 #include "menus/MenuMain.h"
 
+#include "economy/CharacterAdvertisement.h"
+#include "economy/MenuCharacterSelect.h"
 #include "foundation/AnalyticsLogger.h"
+#include "foundation/AttachmentManager.h"
 #include "foundation/AudioManager.h"
 #include "foundation/Character.h"
 #include "foundation/CharacterManager.h"
@@ -8,7 +11,9 @@
 #include "foundation/RemoteConfiguration.h"
 #include "foundation/SaveData.h"
 #include "foundation/TempData.h"
+#include "foundation/GameConstants.h"
 #include "menus/MenuManager.h"
+#include "progression/WeeklyChallengeMenu.h"
 #include "menus/MenuTopBar.h"
 #include "menus/MessageBox.h"
 #include "menus/UIPopup.h"
@@ -16,10 +21,13 @@
 #include "platform/device/os_bridge.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "run/TutorialManager.h"
+#include "platform/device/settings.h"
 #include "services/BannerManager.h"
 #include "services/ConsentForm.h"
+#include "services/VantrelMoreGamesManager.h"
 #include "services/VideoRewardManager.h"
 
 namespace Vantrel::GameEngine {
@@ -33,7 +41,6 @@ void MenuMain::Start() {
         bar->UpdateCoins();
         bar->ShowGems();
     }
-    // the cross-promotion screen is looked up here once it is in the scene
     auto bind = [this](const eng::Ref<eng::Button>& b, void (MenuMain::*handler)()) {
         if (auto* button = b.Get()) button->onClick.AddListener([this, handler] { (this->*handler)(); });
     };
@@ -64,21 +71,35 @@ void MenuMain::Show() {
     const int timesPlayed = eng::Prefs::GetInt("TimesPlayed", 0);
     if (!hasShownPopup && (timesPlayed == 2 || timesPlayed == 4 || timesPlayed == 6)) {
         hasShownPopup = true;
-        // the character-by-videos offer opens here once it is in the scene (CharacterAdvertisement::Show)
+        if (auto* offer = characterAdvertisementPanel.Get()) offer->Show();
     }
     AnalyticsLogger::LogEvent("MainMenu");
+    // the attachment screen's ways to the store keep the character screen's model for its return;
+    // reaching the title instead, that model would stand in front of this menu's own
+    if (CharacterManager* manager = CharacterManager::Instance())
+        if (MenuCharacterSelect* select = manager->characterSelectionMenu.Get()) {
+            select->DestroyPreviewedCharacter();
+            if (eng::GameObject* bg = select->characterSelectionBackground.Get()) bg->SetActive(false);
+        }
     if (!createdCharacter) {
         CreateCharacterModels();
         createdCharacter = true;
     }
     StartCameraTransition();
     SetMenuLayout();
-    // the weekly challenge prepares its rewards and lights its claim dot here once it is in the
-    // scene (WeeklyChallengeMenu::InitialiseWeeklyRewards, CanClaim)
-    if (auto* dot = weeklyChallengeNotification.Get()) dot->SetActive(false);
+    // the weekly challenge starts a new week here when the last has ended, and lights its dot
+    // while a reward waits
+    WeeklyChallengeMenu* weekly = WeeklyMenu();
+    if (weekly) weekly->InitialiseWeeklyRewards();
+    if (auto* dot = weeklyChallengeNotification.Get()) dot->SetActive(weekly && weekly->CanClaim);
     IMenu::Show();
     StartCoroutine(AnimatedShow([this] { StartCoroutine(UpdateWeeklyChallengeTimer()); }));
     BannerManager::HideAllBanners();
+}
+
+WeeklyChallengeMenu* MenuMain::WeeklyMenu() {
+    MenuManager* router = Router();
+    return router ? dynamic_cast<WeeklyChallengeMenu*>(router->_weeklyChallengeMenu.Get()) : nullptr;
 }
 
 void MenuMain::StartCameraTransition() {
@@ -88,6 +109,8 @@ void MenuMain::StartCameraTransition() {
 
 void MenuMain::Hide() {
     DestroyCharacterModels();
+    // the offer's countdown only matters while the title shows
+    if (auto* offer = characterAdvertisementPanel.Get()) offer->StopCountdown();
     IMenu::Hide();
     StopAllCoroutines();
     _animating = false;
@@ -126,9 +149,18 @@ void MenuMain::SetCharacterImages() {
 }
 
 void MenuMain::SetCharacterAd() {
-    // the character-by-videos offer decides its button once it is in the scene
-    // (CharacterAdvertisement::Initialise, GetTimeRemaining); without it there is nothing to offer
-    SetVisible(characterAdvertisementButton, false);
+    CharacterAdvertisement* offer = characterAdvertisementPanel.Get();
+    if (!offer) {
+        SetVisible(characterAdvertisementButton, false);
+        return;
+    }
+    offer->Initialise();
+    // no character drawn, all owned, or the window over: no button
+    const bool open = offer->OfferOpen();
+    SetVisible(characterAdvertisementButton, open);
+    if (!open) return;
+    offer->GetTimeRemaining(characterAdvertisementText.Get());
+    if (auto* img = characterAdvertisementImage.Get()) img->sprite = offer->advertisedCharacter->fullBodyPortrait;
 }
 
 void MenuMain::CreateCharacterModels() {
@@ -141,7 +173,8 @@ void MenuMain::CreateCharacterModels() {
     model->transform().SetPosition(profile->mainMenuCharacterPosition);
     model->transform().SetLocalEulerAngles(profile->mainMenuCharacterRotation);
     model->transform().SetLocalScale(profile->mainMenuCharacterScale * RemoteConfiguration::characterScaleMultiplier());
-    // the "Idle" clip and the stored attachments join with the characters' animation set-up
+    if (CharacterManager* manager = CharacterManager::Instance())
+        if (auto* parts = model->GetComponent<AttachmentManager>()) manager->ApplyAttachments(character, parts, false);
     previewedCharacter = model;
 }
 
@@ -188,10 +221,17 @@ eng::Routine MenuMain::UpdateWeeklyChallengeTimer() {
     eng::Label* timer = weeklyChallengeTimer.Get();
     eng::Transform* badge = timer ? timer->transform().Parent() : nullptr;
     if (badge) badge->gameObject()->SetActive(true);
-    // the weekly challenge's time left is written here each second once it is in the scene
-    // (WeeklyChallengeMenu::GetTimeRemaining); until then there is no week to count down
-    if (badge) badge->gameObject()->SetActive(false);
-    co_return;
+    WeeklyChallengeMenu* weekly = WeeklyMenu();
+    if (!weekly) {
+        // no weekly challenge in the scene: no week to count down
+        if (badge) badge->gameObject()->SetActive(false);
+        co_return;
+    }
+    eng::Ref<WeeklyChallengeMenu> ref(weekly);
+    while (ref) {
+        ref->GetTimeRemaining(timer);
+        co_await GameConstants::waitForOneSecond;
+    }
 }
 
 void MenuMain::Navigate(const char* buttonClicked, std::function<void()> open) {
@@ -257,14 +297,25 @@ void MenuMain::MoreGamesClick() {
         MessageBox::Show("You Are Offline", "Please connect your device to the internet to continue", MsgBoxType::OK);
         return;
     }
-    // the cross-promotion screen's advert count and the consent answers are checked here once
-    // that screen is in the scene; without it the screen is unavailable
+    // the screen opens once its feed has given it a game to show and the consent rules allow
+    // the studio's adverts: the EEA lookup has answered (without a lookup address none is made
+    // and the player counts as outside the EEA) and consent is picked or not needed
+    auto* moreGames = MenuManager::MoreGamesMenu.Get();
+    const bool eeaKnown = ConsentForm::downloadedEEALocation || !eng::Settings::Get("ADS_CONSENT_URL");
+    const bool consentOk = ConsentForm::HasPickedConsent() || !ConsentForm::isInEEAOrUnknown;
+    if (moreGames && !moreGames->adverts.empty() && eeaKnown && consentOk) {
+        Navigate("MoreGames", [] { if (auto* r = Router()) r->DisplayMoreGames(); });
+        return;
+    }
     MessageBox::Show("Failed", "Currently Unavailable. Please try again later.", MsgBoxType::OK);
 }
 
 void MenuMain::CharacterAdOnClick() {
-    // the offer panel opens here once it is in the scene (CharacterAdvertisement::Show), and the
-    // menu's panel is hidden at once until the offer closes
+    CharacterAdvertisement* offer = characterAdvertisementPanel.Get();
+    if (!offer || !offer->HasCharacter()) return;
+    offer->Show();
+    // the offer's close button shows the menu's panel again
+    if (eng::GameObject* p = panel.Get()) p->SetActive(false);
 }
 
 void MenuMain::OnContinue() {

@@ -20,6 +20,9 @@ class Image;
 
 namespace Vantrel::GameEngine {
 
+class CharacterAdvertisement;
+class WeeklyChallengeMenu;
+
 class MenuMain : public IMenu {
     ENG_CLASS("Vantrel.GameEngine.MenuMain")
 
@@ -41,6 +44,8 @@ class MenuMain : public IMenu {
     eng::Ref<eng::GameObject> weeklyChallengeNotification;
     bool createdCharacter = false;
     eng::Ref<eng::GameObject> previewedCharacter;
+    // The character-by-videos offer's panel over this menu; none when the scene has no offer.
+    eng::Ref<CharacterAdvertisement> characterAdvertisementPanel;
     bool hasShownPopup = false;
 
     static constexpr int ShieldPrice = 300;
@@ -93,6 +98,7 @@ private:
     eng::Routine AnimatedShow(std::function<void()> finish);
     eng::Routine AnimatedHide(std::function<void()> finish);
     eng::Routine UpdateWeeklyChallengeTimer();
+    WeeklyChallengeMenu* WeeklyMenu();
     // Slides out, then opens a screen through the router; when the router had no such screen
     // the title slides back in rather than leaving the player on an empty scene.
     void Navigate(const char* buttonClicked, std::function<void()> open);

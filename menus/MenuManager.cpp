@@ -2,25 +2,39 @@
 
 #include "economy/MenuPurchases.h"
 #include "economy/MenuShop.h"
+#include "economy/MenuCharacterSelect.h"
+#include "economy/MenuCustomise.h"
 #include "economy/PurchasesPopup.h"
 #include "economy/VIPPopup.h"
 #include "foundation/AnalyticsLogger.h"
 #include "foundation/AudioManager.h"
+#include "foundation/RemoteConfiguration.h"
 #include "foundation/SaveData.h"
 #include "foundation/TempData.h"
 #include "menus/HUDMenu.h"
 #include "menus/IMenu.h"
 #include "menus/MenuMain.h"
+#include "menus/MenuPause.h"
+#include "menus/MenuSettings.h"
+#include "economy/MenuShoppingList.h"
+#include "progression/MenuMissions.h"
 #include "menus/MenuTopBar.h"
 #include "menus/MenuResurrection.h"
+#include "menus/MenuDeath.h"
 #include "menus/UIPopup.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "progression/ChallengeEndMenu.h"
+#include "progression/ChallengeMenu.h"
+#include "progression/WeeklyChallengeMenu.h"
+#include "progression/DailyRewardsPopup.h"
 #include "run/GameManager.h"
+#include "run/player/PlayerController.h"
 #include "services/AgeVerificationMenu.h"
 #include "run/TutorialManager.h"
 #include "services/ConsentForm.h"
+#include "services/VantrelMoreGamesManager.h"
 
 namespace Vantrel::GameEngine {
 
@@ -41,9 +55,23 @@ void MenuManager::Awake() {
     _vipPopup = vip;
     _consentForm = gameObject()->GetComponentInChildren<ConsentForm>(true);
     _ageVerificationMenu = gameObject()->GetComponentInChildren<AgeVerificationMenu>(true);
+    _menuCharacterSelect = gameObject()->GetComponentInChildren<MenuCharacterSelect>(true);
+    _menuCustomisationScreen = gameObject()->GetComponentInChildren<MenuCustomise>(true);
     GameEngine::HUDMenu* hud = gameObject()->GetComponentInChildren<GameEngine::HUDMenu>(true);
     HUDMenu = hud;
     _hudMenu = hud;
+    _menuResurrection = gameObject()->GetComponentInChildren<GameEngine::MenuResurrection>(true);
+    _menuDeath = gameObject()->GetComponentInChildren<GameEngine::MenuDeath>(true);
+    GameEngine::VantrelMoreGamesManager* moreGames =
+        gameObject()->GetComponentInChildren<GameEngine::VantrelMoreGamesManager>(true);
+    MoreGamesMenu = moreGames;
+    _moreGamesMenu = moreGames;
+    _menuMissions = gameObject()->GetComponentInChildren<GameEngine::MenuMissions>(true);
+    _menuPause = gameObject()->GetComponentInChildren<GameEngine::MenuPause>(true);
+    _menuSettings = gameObject()->GetComponentInChildren<GameEngine::MenuSettings>(true);
+    _challengeMenu = gameObject()->GetComponentInChildren<ChallengeMenu>(true);
+    _challengeEndMenu = gameObject()->GetComponentInChildren<ChallengeEndMenu>(true);
+    _weeklyChallengeMenu = gameObject()->GetComponentInChildren<WeeklyChallengeMenu>(true);
 }
 
 void MenuManager::OnDestroy() {
@@ -158,6 +186,14 @@ void MenuManager::PushWeeklyChallengesMenu() {
 // ---------------------------------------------------------------- display operations
 
 void MenuManager::DisplayMainMenu() {
+    // the login calendar over the unshown title; closing it pops back to the title
+    if (auto* calendar = dynamic_cast<DailyRewardsPopup*>(dailyRewardsPopup.Get()))
+        if (_menuMain && calendar->CanClaim() && TutorialManager::CompletedTutorial() &&
+            RemoteConfiguration::DailyRewardsEnabled()) {
+            _menuStack.push_back(_menuMain);
+            PushMenu(calendar);
+            return;
+        }
     // the calendar comes before the scratch cards once those screens are in the scene; the cards
     // are placed over the title only when their screen exists, else the title would stay hidden
     if (SaveData::ScratchCardTotal() > 0 && _menuScratchCard && _menuMain) {
@@ -178,7 +214,11 @@ void MenuManager::DisplayCustomise() { PushOrMissing(_menuCustomisationScreen.Ge
 void MenuManager::DisplaySettingsMenu() { PushOrMissing(_menuSettings.Get(), "MenuSettings"); }
 void MenuManager::DisplayMoreGames() { PushOrMissing(_moreGamesMenu.Get(), "VantrelMoreGamesManager"); }
 void MenuManager::DisplaySpinWheel() { PushOrMissing(_wheelSpin.Get(), "MenuWheelSpin"); }
-void MenuManager::DisplayMissionsMenu() { PushOrMissing(_menuMissions.Get(), "MenuMissions"); }
+void MenuManager::DisplayMissionsMenu() {
+    if (auto* missions = static_cast<GameEngine::MenuMissions*>(_menuMissions.Get()))
+        if (MenuShoppingList* list = missions->shoppingList.Get()) list->UpdateValues();
+    PushOrMissing(_menuMissions.Get(), "MenuMissions");
+}
 void MenuManager::DisplayChallengesMenu() {
     if (_challengeMenu) PushMenu(_challengeMenu.Get());
 }
@@ -248,7 +288,7 @@ void MenuManager::CloseShoppingListPopup() {
 void MenuManager::DisplayChallengeEndMenu() {
     if (!_challengeEndMenu) return;
     TempData::ResetData();
-    // the runner is removed here once the run has one (PlayerController.KillPlayer, forced)
+    if (PlayerController* p = PlayerController::Instance.Get()) p->KillPlayer(true, nullptr);
     EndGame();
     PushMenu(_challengeEndMenu.Get());
 }

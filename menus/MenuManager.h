@@ -23,6 +23,7 @@ class VIPPopup;
 class PurchasesPopup;
 class BannerManager;
 class HUDMenu;
+class VantrelMoreGamesManager;
 
 class MenuManager : public eng::Component {
     ENG_CLASS("Vantrel.GameEngine.MenuManager")
@@ -35,6 +36,7 @@ class MenuManager : public eng::Component {
     static inline eng::Ref<GameEngine::VIPPopup> VIPPopup;
     static inline eng::Ref<GameEngine::PurchasesPopup> PurchasesPopup;
     static inline eng::Ref<GameEngine::HUDMenu> HUDMenu;
+    static inline eng::Ref<GameEngine::VantrelMoreGamesManager> MoreGamesMenu;
 
     // Called once a frame after the back key has reached the top screen; it outlives the scene.
     // Members join and leave while it runs: a run calls those that were members when it began.

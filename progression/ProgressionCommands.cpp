@@ -4,6 +4,7 @@
 
 #include "economy/MenuShoppingList.h"
 #include "foundation/AudioManager.h"
+#include "foundation/SaveData.h"
 #include "foundation/TempData.h"
 #include "leveldata/TKPowerupData.h"
 #include "menus/MenuManager.h"
@@ -12,6 +13,7 @@
 #include "platform/host/host_script.h"
 #include "platform/log/log.h"
 #include "platform/text/parse.h"
+#include "progression/DailyRewardsPopup.h"
 #include "progression/DailyTaskManager.h"
 #include "progression/DailyTaskPanel.h"
 #include "run/GameManager.h"
@@ -115,6 +117,25 @@ Json DumpDaily() {
     return d;
 }
 
+Json DumpDailyRewards() {
+    Json d;
+    MenuManager* router = MenuManager::instance.Get();
+    auto* popup = router ? dynamic_cast<DailyRewardsPopup*>(router->dailyRewardsPopup.Get()) : nullptr;
+    if (!popup) return d;
+    d["canClaim"] = popup->CanClaim();
+    d["currentDay"] = popup->CurrentDay();
+    Json collected = Json::array();
+    for (int i = 0; i < 7; ++i) collected.push_back(popup->Collected(i));
+    d["collected"] = collected;
+    d["totalDays"] = popup->TotalDaysComplete();
+    d["special"] = popup->SpecialRewardToday();
+    // what the calendar pays, as the player data reads it (gems and shields are stored scrambled)
+    d["coins"] = SaveData::Coins();
+    d["gems"] = SaveData::Gems();
+    d["shields"] = SaveData::Shield();
+    return d;
+}
+
 const bool g_registered = (RegisterProgressionCommands(), true);
 
 }  // namespace
@@ -123,6 +144,8 @@ void RegisterProgressionCommands() {
     eng::HostScript::RegisterCommand("daily", DailyCommand);
     eng::HostScript::RegisterCommand("shopping", ShoppingCommand);
     eng::RegisterDumpSection("daily", DumpDaily);
+    RegisterChallengeCommands();
+    eng::RegisterDumpSection("dailyRewards", DumpDailyRewards);
 }
 
 }  // namespace Vantrel::GameEngine

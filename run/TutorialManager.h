@@ -20,6 +20,10 @@ public:
     // guarded read builds its key texts.
     static bool CompletedTutorial();
     static void SetCompletedTutorial(bool v);
+    // The revive tutorial (the first revive from the save-me screen) has been seen.
+    static constexpr std::string_view kCompletedResKey = "TutorialManager: CompletedResTutorial";
+    static bool CompletedResTutorial() { return SaveData::GetBoolSecure(kCompletedResKey, false); }
+    static void SetCompletedResTutorial(bool v) { SaveData::SetBoolSecure(kCompletedResKey, v); }
     static inline bool ShowingTutorial = true;
     // Factor on the minimum run speed while the tutorial is not complete; 0 halts the runner.
     static inline float TutorialSpeed = 1;

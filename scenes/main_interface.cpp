@@ -1,11 +1,14 @@
 #include "scenes/main_interface.h"
 
+#include "economy/MenuScratchCard.h"
+#include "economy/MenuWheelSpin.h"
 #include "economy/MenuShoppingList.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuTopBar.h"
 #include "menus/MessageBox.h"
 #include "menus/UIPopup.h"
+#include "progression/DailyRewardsPopup.h"
 #include "platform/core/engine.h"
 #include "platform/scenes/scene.h"
 #include "platform/ui/Button.h"
@@ -120,13 +123,26 @@ MenuManager* BuildInterface() {
     BuildMenuShop(t);
     BuildMenuPurchases(t);
     BuildVIPPopup(t);
+    BuildEndScreens(t);
     BuildPurchasesPopup(t);
     BuildHUDMenu(t);
     BuildTutorialPopup(t);
     BuildTopBar(t);
-    BuildDailyTaskPanel(t);
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);
+    MenuScratchCard* scratchCards = BuildScratchCardMenu(t);
+    BuildChallengeMenu(t);
+    BuildChallengeEndMenu(t);
+    BuildWeeklyChallengeMenu(t);
+    DailyRewardsPopup* calendar = BuildDailyRewardsPopup(t);
+    MenuWheelSpin* wheel = BuildMenuWheelSpin(t);
     BuildRewardCollection(t);
+    BuildCharacterSelect(t);
+    BuildCustomise(t);
+    BuildCharacterAdvertisement(t);
+    BuildMoreGames(t);
+    BuildMenuMissions(t);
+    BuildMenuPause(t);
+    BuildMenuSettings(t);
     BuildAgeGate(t);
     BuildConsentForm(t);
     BuildMessageBox(t);  // last: drawn over every screen
@@ -134,6 +150,9 @@ MenuManager* BuildInterface() {
     auto* router = root->AddComponent<MenuManager>();
     router->shoppingListPopup = shoppingPopup;
     router->bannerManager = BuildBannerPlaces(root);
+    router->_menuScratchCard = scratchCards;
+    router->dailyRewardsPopup = calendar;
+    router->_wheelSpin = wheel;
     root->SetActive(true);
     return router;
 }

@@ -34,6 +34,22 @@ class AgeVerificationMenu;
 class ConsentForm;
 class BannerManager;
 class HUDMenu;
+class MenuScratchCard;
+class MenuCharacterSelect;
+class MenuCustomise;
+class CharacterAdvertisement;
+class MenuResurrection;
+class MenuDeath;
+class VantrelMoreGamesManager;
+class MissionPanel;
+class MenuMissions;
+class MenuPause;
+class MenuSettings;
+class ChallengeMenu;
+class ChallengeEndMenu;
+class WeeklyChallengeMenu;
+class DailyRewardsPopup;
+class MenuWheelSpin;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -68,8 +84,30 @@ Vantrel::GameEngine::ConsentForm* BuildConsentForm(eng::Transform* router);
 Vantrel::GameEngine::BannerManager* BuildBannerPlaces(eng::GameObject* canvas);
 // scenes/ui/: one builder per screen
 Vantrel::GameEngine::HUDMenu* BuildHUDMenu(eng::Transform* router);
+// The character screens, and the character-by-videos offer over the title (after the title).
+Vantrel::GameEngine::MenuCharacterSelect* BuildCharacterSelect(eng::Transform* router);
+Vantrel::GameEngine::MenuCustomise* BuildCustomise(eng::Transform* router);
+Vantrel::GameEngine::CharacterAdvertisement* BuildCharacterAdvertisement(eng::Transform* router);
+// The save-me offer, and the results screen with its rate-us and feedback questions.
+Vantrel::GameEngine::MenuResurrection* BuildMenuResurrection(eng::Transform* router);
+Vantrel::GameEngine::MenuDeath* BuildMenuDeath(eng::Transform* router);
+// Both end-of-run screens, under the store popup that opens over them.
+void BuildEndScreens(eng::Transform* router);
+// The three mission rows with the rank texts, for the missions and the pause screens.
+Vantrel::GameEngine::MissionPanel* BuildMissionPanel(eng::Transform* parent, eng::Vector2 pos);
+// The missions screen; it holds the daily word's panel in its first tab.
+Vantrel::GameEngine::MenuMissions* BuildMenuMissions(eng::Transform* router);
+Vantrel::GameEngine::MenuPause* BuildMenuPause(eng::Transform* router);
+Vantrel::GameEngine::MenuSettings* BuildMenuSettings(eng::Transform* router);
 // The pre-run tutorial popup; its continue button starts the run through the title.
 eng::GameObject* BuildTutorialPopup(eng::Transform* router);
+
+// The more-games screen; after the reward flight, whose coins its free-coins tile flies.
+Vantrel::GameEngine::VantrelMoreGamesManager* BuildMoreGames(eng::Transform* router);
+// The star challenge list, the challenge-end screen and the weekly coin challenge.
+Vantrel::GameEngine::ChallengeMenu* BuildChallengeMenu(eng::Transform* router);
+Vantrel::GameEngine::ChallengeEndMenu* BuildChallengeEndMenu(eng::Transform* router);
+Vantrel::GameEngine::WeeklyChallengeMenu* BuildWeeklyChallengeMenu(eng::Transform* router);
 
 // The debug console's key watcher (the console draws on a canvas of its own).
 void BuildDebugConsole(eng::Transform* router);
@@ -87,6 +125,14 @@ inline constexpr eng::Color kWindow{0.96f, 0.94f, 0.88f, 1};
 inline constexpr eng::Color kInk{0.15f, 0.12f, 0.10f, 1};
 inline constexpr eng::Color kPurple{0.55f, 0.30f, 0.75f, 1};
 }  // namespace palette
+// The scratch-card screen (hidden); the router's scratch-card screen.
+Vantrel::GameEngine::MenuScratchCard* BuildScratchCardMenu(eng::Transform* router);
+
+// The login calendar (hidden); the router's dailyRewardsPopup.
+Vantrel::GameEngine::DailyRewardsPopup* BuildDailyRewardsPopup(eng::Transform* router);
+
+// The prize wheel (hidden); the router's wheel screen.
+Vantrel::GameEngine::MenuWheelSpin* BuildMenuWheelSpin(eng::Transform* router);
 
 // The router with its canvas, top bar, screens and message box; returns the router.
 Vantrel::GameEngine::MenuManager* BuildInterface();

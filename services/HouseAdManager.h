@@ -51,6 +51,9 @@ struct HouseAd {
     // picture retries: not before this game time; the next pause doubles
     double retryAt = 0;
     double retryDelay = 0;
+
+    // Opens the advertised game's store page (services/AdRenderer.cpp).
+    void AdvertPressed() const;
 };
 using HouseAdPtr = std::shared_ptr<HouseAd>;
 

@@ -9,6 +9,8 @@
 #include "platform/services/purchase_service.h"
 #include "platform/text/format.h"
 #include "platform/text/parse.h"
+#include "menus/MenuMain.h"
+#include "menus/MenuManager.h"
 #include "services/IAPPurchaser.h"
 #include "services/VTInterstitial.h"
 #include "services/VTRewarded.h"
@@ -197,7 +199,23 @@ std::string Iap(const Args& a, bool run) {
 
 }  // namespace
 
+namespace {
+
+// The title's more-games button, as the player presses it: the button stays hidden until the
+// tutorial is complete, which a script would otherwise have to play through.
+std::string MoreGames(const Args& a, bool run) {
+    if (a.size() != 1 || a[0] != "open") return "moregames takes open";
+    if (run) {
+        if (auto* title = MenuManager::MenuMain.Get()) title->MoreGamesClick();
+        else eng::Log::Warning("moregames: the title screen is not in the scene");
+    }
+    return {};
+}
+
+}  // namespace
+
 void RegisterServicesCommands() {
+    eng::HostScript::RegisterCommand("moregames", MoreGames);
     eng::HostScript::RegisterCommand("ads", Ads);
     eng::HostScript::RegisterCommand("iap", Iap);
 }

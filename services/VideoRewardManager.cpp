@@ -25,16 +25,16 @@ void VideoRewardManager::ShowDialog(std::string_view title, std::string_view mes
 
 bool VideoRewardManager::IsShowingDialog() { return MessageBox::IsShowingDialog(); }
 
-void VideoRewardManager::WatchVideo(RewardType rewardType, std::function<void()> onComplete,
+bool VideoRewardManager::WatchVideo(RewardType rewardType, std::function<void()> onComplete,
                                     std::function<void()> onFail) {
     if (!IsOnline()) {
         ShowDialog("Video Advert", "No Internet Connection", false);
-        return;
+        return false;
     }
     auto& video = PluginInterface::AdsInstance()->Rewarded();
     if (!video.IsReady()) {
         ShowDialog("Video Advert", "No Video Available", false);
-        return;
+        return false;
     }
     eng::Log::Info(eng::Format("Video Reward Manager: Playing Advertisement. Reward Type : {0}.",
                                RewardTypeName(rewardType)));
@@ -46,6 +46,7 @@ void VideoRewardManager::WatchVideo(RewardType rewardType, std::function<void()>
             ShowDialog("Ad Failed", "The full advertisement must watched to get your reward.", true);
             if (onFail) onFail();
         });
+    return true;
 }
 
 void VideoRewardManager::ShowInterstitialAd() {

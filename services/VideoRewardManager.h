@@ -15,8 +15,9 @@ public:
 
     // Offers a rewarded video. Offline or with no video ready the player is told so and neither
     // action runs; a video that cannot be shown or is closed without its reward tells the player
-    // and runs onFail; a watched video runs onComplete.
-    static void WatchVideo(RewardType rewardType, std::function<void()> onComplete, std::function<void()> onFail);
+    // and runs onFail; a watched video runs onComplete. False when no video was started (the
+    // offline and no-video cases), so a caller waiting on either action can stop waiting.
+    static bool WatchVideo(RewardType rewardType, std::function<void()> onComplete, std::function<void()> onFail);
     static void ShowInterstitialAd();
 
     // The message box's OK dialog for these offers. `queued`: shown even while another dialog

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/line_drawing.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace app {
@@ -93,6 +94,22 @@ void main() {
     outColor = vec4(uColor.rgb * (0.45 + 0.55 * d), uColor.a);
 })";
 
+// Gizmo lines: unlit, one colour per vertex.
+const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uMvp;
+out vec4 vColor;
+void main() {
+    gl_Position = uMvp * vec4(aPos, 1.0);
+    vColor = aColor;
+})";
+
+const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; })";
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0;
     GLsizei count = 0;
@@ -107,6 +124,9 @@ struct GlRenderer::Impl {
     GLint uMvp = -1, uModel = -1, uColor = -1;
     std::unordered_map<const eng::Mesh*, GpuMesh> meshes;
     std::vector<float> scratch;
+    GLuint lineProgram = 0, lineVao = 0, lineVbo = 0;
+    GLint uLineMvp = -1;
+    std::vector<float> lineScratch;
 
     GpuMesh& Upload(const eng::Mesh& mesh) {
         GpuMesh& g = meshes[&mesh];
@@ -150,6 +170,10 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
     impl_->uMvp = glGetUniformLocation(impl_->program, "uMvp");
     impl_->uModel = glGetUniformLocation(impl_->program, "uModel");
     impl_->uColor = glGetUniformLocation(impl_->program, "uColor");
+    impl_->lineProgram = BuildProgram(kLineVertex, kLineFragment, "Renderer lines");
+    impl_->uLineMvp = glGetUniformLocation(impl_->lineProgram, "uMvp");
+    glGenVertexArrays(1, &impl_->lineVao);
+    glGenBuffers(1, &impl_->lineVbo);
 }
 
 GlRenderer::~GlRenderer() {
@@ -158,6 +182,9 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &g.vao);
     }
     glDeleteProgram(impl_->program);
+    glDeleteBuffers(1, &impl_->lineVbo);
+    glDeleteVertexArrays(1, &impl_->lineVao);
+    if (impl_->lineProgram) glDeleteProgram(impl_->lineProgram);
 }
 
 bool GlRenderer::Ok() const { return impl_->program != 0; }
@@ -206,6 +233,25 @@ void GlRenderer::Render(int width, int height) {
         glBindVertexArray(g.vao);
         glDrawArrays(GL_TRIANGLES, 0, g.count);
     });
+    // the gizmo lines of the last post-render phase, over the scene
+    const auto& lines = eng::LineDrawing::Segments();
+    if (!lines.empty() && impl_->lineProgram) {
+        auto& buf = impl_->lineScratch;
+        buf.clear();
+        for (const auto& l : lines)
+            for (eng::Vector3 p : {l.from, l.to})
+                buf.insert(buf.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+        glUseProgram(impl_->lineProgram);
+        glUniformMatrix4fv(impl_->uLineMvp, 1, GL_FALSE, vp.m);
+        glBindVertexArray(impl_->lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, impl_->lineVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buf.size() * sizeof(float)), buf.data(), GL_STREAM_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(buf.size() / 7));
+    }
     glBindVertexArray(0);
 }
 

@@ -17,6 +17,7 @@
 #include "app/window/gl_program.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
+#include "platform/render/texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -47,11 +48,15 @@ const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform sampler2D uMask;
 uniform int uGlyphs;
+uniform int uUseMask;
 out vec4 frag;
 void main() {
     vec4 t = texture(uTex, vUv);
     frag = uGlyphs == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+    // a scratch-off cover shows only where its mask is still white
+    if (uUseMask == 1) frag.a *= texture(uMask, vUv).r;
 }
 )";
 
@@ -76,11 +81,25 @@ int NextCodepoint(const std::string& s, size_t& i) {
 
 struct UiRenderer::Impl {
     GLuint program = 0, vao = 0, vbo = 0, white = 0, fontTex = 0;
-    GLint glyphsLoc = -1;
+    GLint glyphsLoc = -1, useMaskLoc = -1, maskLoc = -1;
+    // cover masks by image, uploaded again when the image's mask version moves on
+    struct MaskTex {
+        GLuint tex = 0;
+        uint64_t version = ~0ull;
+        const eng::Texture2D* source = nullptr;
+    };
+    std::unordered_map<const eng::Image*, MaskTex> masks;
     bool haveFont = false;
     stbtt_packedchar chars[kCharCount];
     float ascent = 0, descent = 0;
     std::unordered_map<std::string, GLuint> textures;  // sprite path -> texture (0: unreadable)
+    // pictures made at run time (downloads), uploaded once each; the weak pointer tells a
+    // picture from a later one at the same address
+    struct Uploaded {
+        std::weak_ptr<eng::Texture2D> picture;
+        GLuint tex = 0;
+    };
+    std::unordered_map<const eng::Texture2D*, Uploaded> pictures;
     std::vector<Vertex> verts;
     int w = 1, h = 1;
     float scale = 1;  // pixels per canvas unit
@@ -94,6 +113,8 @@ struct UiRenderer::Impl {
         program = BuildProgram(kVertex, kFragment, "UI renderer");
         if (!program) return false;
         glyphsLoc = glGetUniformLocation(program, "uGlyphs");
+        useMaskLoc = glGetUniformLocation(program, "uUseMask");
+        maskLoc = glGetUniformLocation(program, "uMask");
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
@@ -174,6 +195,16 @@ struct UiRenderer::Impl {
         return t;
     }
 
+    GLuint Picture(const std::shared_ptr<eng::Texture2D>& pic) {
+        Uploaded& u = pictures[pic.get()];
+        if (u.tex && u.picture.lock() == pic) return u.tex;
+        if (u.tex) glDeleteTextures(1, &u.tex);
+        // Texture2D rows already run bottom up, as GL's do
+        u.tex = pic->Width() > 0 && pic->Height() > 0 ? MakeTexture(pic->Pixels().data(), pic->Width(), pic->Height(), 4) : 0;
+        u.picture = pic;
+        return u.tex;
+    }
+
     eng::Vector2 ToScreen(eng::Vector2 c) const { return canvas->CanvasToScreen(c, static_cast<float>(w), static_cast<float>(h)); }
 
     // A screen-pixel quad with texture coordinates.
@@ -201,9 +232,32 @@ struct UiRenderer::Impl {
         eng::Vector2 p0 = ToScreen({r.x, r.y}), p1 = ToScreen({r.x + r.width, r.y + r.height});
         float fill = img.filled ? std::clamp(img.fillAmount, 0.0f, 1.0f) : 1.0f;
         if (fill <= 0 || img.color.a <= 0) return;
-        GLuint tex = img.sprite.empty() ? 0 : Sprite(img.sprite);
+        GLuint tex = img.picture ? Picture(img.picture) : (img.sprite.empty() ? 0 : Sprite(img.sprite));
         float x1 = p0.x + (p1.x - p0.x) * fill;
         Quad(p0.x, p0.y, x1, p1.y, 0, 0, fill, 1, img.color);
+        const eng::Texture2D* m = img.mask.get();
+        if (m && m->Width() > 0 && m->Height() > 0) {
+            MaskTex& mt = masks[&img];
+            if (!mt.tex || mt.source != m) {
+                if (mt.tex) glDeleteTextures(1, &mt.tex);
+                mt.tex = MakeTexture(m->Pixels().data(), m->Width(), m->Height(), 4);
+                mt.source = m;
+                mt.version = img.maskVersion;
+            } else if (mt.version != img.maskVersion) {
+                glBindTexture(GL_TEXTURE_2D, mt.tex);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m->Width(), m->Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                                m->Pixels().data());
+                mt.version = img.maskVersion;
+            }
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, mt.tex);
+            glActiveTexture(GL_TEXTURE0);
+            glUniform1i(useMaskLoc, 1);
+            Flush(tex ? tex : white, false);
+            glUniform1i(useMaskLoc, 0);
+            return;
+        }
         Flush(tex ? tex : white, false);
     }
 
@@ -336,6 +390,8 @@ struct UiRenderer::Impl {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(program);
+        glUniform1i(maskLoc, 1);
+        glUniform1i(useMaskLoc, 0);
         glBindVertexArray(vao);
         glActiveTexture(GL_TEXTURE0);
         for (eng::Canvas* c : canvases) {
@@ -359,6 +415,10 @@ UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {
 UiRenderer::~UiRenderer() {
     for (auto& [path, t] : impl_->textures)
         if (t) glDeleteTextures(1, &t);
+    for (auto& [img, m] : impl_->masks)
+        if (m.tex) glDeleteTextures(1, &m.tex);
+    for (auto& [key, u] : impl_->pictures)
+        if (u.tex) glDeleteTextures(1, &u.tex);
     if (impl_->fontTex) glDeleteTextures(1, &impl_->fontTex);
     if (impl_->white) glDeleteTextures(1, &impl_->white);
     glDeleteBuffers(1, &impl_->vbo);

@@ -13,6 +13,7 @@
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/line_drawing.h"
 #include "platform/threads/main_thread.h"
 #include "platform/time/clock.h"
 
@@ -537,6 +538,8 @@ void Engine::Step(double frameSeconds) {
             Log::Error("Engine: unknown exception while rendering");
         }
     }
+    // the lines of the last post-render phase were drawn over this frame's picture
+    LineDrawing::NewFrame();
     RunPhase(3, &Component::OnPostRender, "OnPostRender");
     // 10. end of frame
     routines_.TickEndOfFrame();

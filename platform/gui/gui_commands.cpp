@@ -26,7 +26,7 @@ bool Button(const std::string& text, int& out) { return TryParseInt(text, out) &
 std::string GuiCommand(const Args& a, bool run) {
     static const char* usage =
         "gui takes press T, type T TEXT, pick T N, toggle T on|off, mousedown T B, mouse X Y, click B, release, "
-        "key Return|KeypadEnter, drag ID X Y W H, scroll T X Y, bar T V, focus NAME or blur";
+        "key Return|KeypadEnter, drag ID X Y W H, scroll T X Y, bar T V, rect T X Y W H, focus NAME or blur";
     if (a.empty()) return usage;
     const std::string& verb = a[0];
     auto* target = dynamic_cast<ScriptedGui*>(Current());
@@ -70,6 +70,10 @@ std::string GuiCommand(const Args& a, bool run) {
         float v[1];
         if (!Floats(a, 2, 1, v)) return "gui bar takes a target and a value";
         if (run) target->SetScrollbar(a[1], v[0]);
+    } else if (verb == "rect") {
+        float v[4];
+        if (a.size() != 6 || !Floats(a, 2, 4, v)) return "gui rect takes a target and X Y W H";
+        if (run) target->SetRect(a[1], {v[0], v[1], v[2], v[3]});
     } else if (verb == "focus" && a.size() == 2) {
         if (run) target->Focus(a[1]);
     } else if (verb == "blur" && a.size() == 1) {

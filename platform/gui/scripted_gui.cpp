@@ -240,12 +240,16 @@ Vector2 ScriptedGui::BeginScroll(std::string_view id, Vector2 scroll, Style styl
         changed_ = true;
     }
     c.value = Format("{0},{1}", scroll.x, scroll.y);
-    scopes_.push_back({ScopeKind::Scroll, std::string(id), Origin()});
+    Rect own = c.rect;
+    scopes_.push_back({ScopeKind::Scroll, std::string(id), Origin(), own});
     return scroll;
 }
 
 void ScriptedGui::EndScroll() {
     if (scopes_.empty() || scopes_.back().kind != ScopeKind::Scroll) return Fail("gui: EndScroll without BeginScroll");
+    // as a drawn GUI does, the scroll view becomes the last item
+    lastRect_ = scopes_.back().rect;
+    lastPressedButton_ = -1;
     scopes_.pop_back();
 }
 

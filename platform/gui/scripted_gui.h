@@ -121,6 +121,7 @@ private:
         ScopeKind kind;
         std::string name;
         Vector2 origin;  // windows and areas: where their content starts on screen
+        Rect rect{};     // scroll views: their own rectangle, the last item once they end
     };
 
     // Records a control and returns the index of the input of `action` aimed at it, if any.

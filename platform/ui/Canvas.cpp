@@ -7,6 +7,8 @@
 #include "platform/device/screen.h"
 #include "platform/input/input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/Press.h"
 #include "platform/ui/RectTransform.h"
 
@@ -68,7 +70,63 @@ void HitWalk(const GameObject* go, Vector2 p, GameObject*& top) {
         if (b->Enabled() && CanvasRect(go).Contains(p)) top = const_cast<GameObject*>(go);
     for (Transform* ch : go->transform().Children()) HitWalk(ch->gameObject(), p, top);
 }
+
+void PointerWalk(const GameObject* go, Vector2 p, const GameObject*& top) {
+    if (!go->ActiveInHierarchy()) return;
+    if (auto* img = go->GetComponent<Image>())
+        if (img->Enabled() && img->raycastTarget && CanvasRect(go).Contains(p)) top = go;
+    for (Transform* ch : go->transform().Children()) PointerWalk(ch->gameObject(), p, top);
+}
 }  // namespace
+
+Component* Canvas::PointerTargetAt(Vector2 p) const {
+    const GameObject* top = nullptr;
+    for (Transform* ch : transform().Children()) PointerWalk(ch->gameObject(), p, top);
+    for (const Transform* t = top ? &top->transform() : nullptr; t; t = t->Parent())
+        for (auto& c : t->gameObject()->Components())
+            if (c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) return c.get();
+    return nullptr;
+}
+
+bool ScreenPointToLocalPointInRectangle(const GameObject* element, Vector2 screen, const Camera*, Vector2& local) {
+    Canvas* canvas = CanvasOf(element);
+    if (!canvas) return false;
+    auto w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    Vector2 c = canvas->ScreenToCanvas(screen, w, h);
+    Vector2 scale;
+    Rect r = CanvasRect(element, &scale);
+    float sx = scale.x == 0 ? 1 : scale.x, sy = scale.y == 0 ? 1 : scale.y;
+    local = {(c.x - (r.x + r.width / 2)) / sx, (c.y - (r.y + r.height / 2)) / sy};
+    return true;
+}
+
+void Canvas::DeliverPointer(const Touch& t, size_t f) {
+    PointerEventData e;
+    e.pointerId = t.fingerId;
+    e.position = t.position;
+    e.delta = {t.position.x - last_[f].x, t.position.y - last_[f].y};
+    last_[f] = t.position;
+    if (t.phase == TouchPhase::Began) {
+        auto w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+        pointerTarget_[f] = PointerTargetAt(ScreenToCanvas(t.position, w, h));
+        dragging_[f] = false;
+        if (auto* c = pointerTarget_[f].Get()) dynamic_cast<PointerHandler*>(c)->OnPointerDown(e);
+        return;
+    }
+    Component* c = pointerTarget_[f].Get();
+    auto* handler = c ? dynamic_cast<PointerHandler*>(c) : nullptr;
+    if (t.phase == TouchPhase::Moved && handler) {
+        if (!dragging_[f]) {
+            dragging_[f] = true;
+            handler->OnBeginDrag(e);
+        }
+        handler->OnDrag(e);
+    } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+        pointerTarget_[f] = nullptr;
+        dragging_[f] = false;
+        if (handler) handler->OnPointerUp(e);
+    }
+}
 
 GameObject* Canvas::HitTest(Vector2 p) const {
     GameObject* top = nullptr;
@@ -85,6 +143,7 @@ void Canvas::Update() {
     for (int i = 0; i < n; ++i) {
         Touch t = Input::GetTouch(i);
         size_t f = static_cast<size_t>(std::clamp(t.fingerId, 0, 9));
+        DeliverPointer(t, f);
         if (t.phase == TouchPhase::Began) {
             began_[f] = t.position;
             down_[f] = true;

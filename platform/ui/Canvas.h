@@ -7,10 +7,14 @@
 // presses the topmost button under it, with the same rules as a scripted press.
 #include <array>
 
+#include "platform/core/object.h"
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
 namespace eng {
+
+struct Touch;
 
 class Canvas : public Component {
     ENG_CLASS("eng.Canvas")
@@ -27,6 +31,10 @@ class Canvas : public Component {
     // The topmost button under a canvas point (pressable or not); none when there is none.
     GameObject* HitTest(Vector2 canvasPoint) const;
 
+    // The topmost picture under a canvas point that takes pointers (raycastTarget), and the
+    // pointer handler on it or its nearest ancestor; none when there is none.
+    Component* PointerTargetAt(Vector2 canvasPoint) const;
+
     // Movement in pixels under which a touch counts as a tap rather than a swipe.
     static constexpr float kTapSlop = 30;
 
@@ -37,6 +45,11 @@ protected:
 private:
     std::array<Vector2, 10> began_{};
     std::array<bool, 10> down_{};
+    // The pointer handler each finger went down on, and whether it has started dragging.
+    std::array<Ref<Component>, 10> pointerTarget_{};
+    std::array<bool, 10> dragging_{};
+    std::array<Vector2, 10> last_{};
+    void DeliverPointer(const Touch& t, size_t finger);
 };
 
 // The element's rectangle in its canvas's space (x, y the lower left corner), and its scale.

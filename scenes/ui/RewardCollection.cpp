@@ -2,13 +2,20 @@
 // styles landing on the top bar's counters, and the flights of the screens that hand out
 // rewards.
 #include "menus/RewardCollection.h"
+#include "progression/ChallengeEndMenu.h"
 
+#include "economy/MenuScratchCard.h"
 #include "economy/MenuShop.h"
+#include "economy/MenuWheelSpin.h"
 #include "economy/PurchasesPopup.h"
 #include "economy/VIPPopup.h"
+#include "menus/MenuDeath.h"
+#include "menus/RateUsQuestion.h"
+#include "progression/DailyRewardsPopup.h"
 #include "platform/core/engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UiParticleBurst.h"
 #include "scenes/main_interface.h"
 #include "scenes/ui/store_layout.h"
@@ -69,6 +76,35 @@ RewardCollection* BuildRewardCollection(eng::Transform* router) {
     }
     if (auto* vip = router->gameObject()->GetComponentInChildren<VIPPopup>(true))
         vip->gemTemplate = Flight(c, T::Gem, nullptr, gemIcon);  // from the canvas centre
+    if (auto* death = router->gameObject()->GetComponentInChildren<MenuDeath>(true)) {
+        death->coinAnimation = c->_coinRewardTemplate;
+        death->coinAnimation.startTarget = death->coinsValue ? death->coinsValue->gameObject() : nullptr;
+    }
+    if (auto* rate = router->gameObject()->GetComponentInChildren<RateUsQuestion>(true))
+        rate->gemAnimation = Flight(c, T::Gem, rate->rateUsButton ? rate->rateUsButton->gameObject() : nullptr, gemIcon);
+    if (auto* end = router->gameObject()->GetComponentInChildren<ChallengeEndMenu>(true)) {
+        end->coinRewardAnimation = c->_coinRewardTemplate;
+        end->gemRewardAnimation = c->_gemRewardTemplate;
+        eng::GameObject* from = end->prizeImages.Get();
+        end->coinRewardAnimation.startTarget = from;
+        end->gemRewardAnimation.startTarget = from;
+    }
+    if (auto* wheel = router->gameObject()->GetComponentInChildren<MenuWheelSpin>(true)) {
+        eng::GameObject* from = wheel->rewardImage ? wheel->rewardImage->gameObject() : nullptr;
+        wheel->coinAnimation = Flight(c, T::Coin, from, coinIcon);
+        wheel->gemAnimation = Flight(c, T::Gem, from, gemIcon);
+    }
+    if (auto* calendar = router->gameObject()->GetComponentInChildren<DailyRewardsPopup>(true)) {
+        eng::GameObject* from = calendar->collectionScreenPrize ? calendar->collectionScreenPrize->gameObject() : nullptr;
+        calendar->_coinRewardAnimation = Flight(c, T::Coin, from, coinIcon);
+        calendar->_gemRewardAnimation = Flight(c, T::Gem, from, gemIcon);
+    }
+    if (auto* cards = router->gameObject()->GetComponentInChildren<MenuScratchCard>(true)) {
+        // from the revealed prize picture (gem is prize 0, coins prize 1)
+        auto from = [cards](size_t i) { return cards->rewardSprites[i] ? cards->rewardSprites[i]->gameObject() : nullptr; };
+        cards->_gemRewardTemplate = Flight(c, T::Gem, from(0), gemIcon);
+        cards->_coinRewardTemplate = Flight(c, T::Coin, from(1), coinIcon);
+    }
     return c;
 }
 

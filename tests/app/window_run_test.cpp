@@ -25,7 +25,7 @@ TEST(WindowRun, ShowsTheRunnerInItsLaneOnTheTrackSeenFromBehind) {
                              "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n"
                              "@5 run start\n";
     std::string cmd = "xvfb-run -a -s '-screen 0 600x1000x24' " + std::string(LR_BIN_DIR) +
-                      "/lanerunner --start-scene main --frames 200 --size 540x960 --seed 9 --data " + (dir.Path() / "data").string() +
+                      "/lanerunner --start-scene main --frames 120 --size 540x960 --seed 9 --data " + (dir.Path() / "data").string() +
                       " --script " + script.string() + " --screenshot " + shot.string() + " >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;

@@ -75,6 +75,13 @@ protected:
         for (auto& l : eng::Log::Recent()) n += l.text == text;
         return n;
     }
+    // Headless layout has no sizes: gives an explorer's list a rectangle and puts the mouse in
+    // it, as a designer's pointer over a visible row would be.
+    void PointIntoExplorer(const std::string& scroll) {
+        gui->SetRect(scroll, {0, 40, 270, 260});
+        eng::Vector2 screen = gui->ScreenSize();
+        gui->SetMouse({75 + 20, screen.y - 400 + 100});
+    }
     // Queues an input for the next pass, draws it and lets the queued work run.
     void Step(int frames = 2) { Frames(frames); }
 

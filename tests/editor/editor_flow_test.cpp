@@ -40,8 +40,9 @@ TEST_F(EditorTest, DownloadEditReorderRenameSaveAndDownloadAgain) {
     // the segment explorer puts the downloaded segment into the workspace, models and all
     gui->Press("Segments");
     Step();
-    gui->Pick("SegmentList", 0);
-    Frames(1);
+    PointIntoExplorer("SegmentScroll");
+    gui->MouseDownOn("Segment Explorer/SegmentScroll/0/one", 0);
+    Step();
     gui->Press("Segment Explorer/Add To Workspace");
     Step();
     ASSERT_EQ(m->m_WorkspaceSegments.size(), 1u);

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
+#include "editor/TKCoinCurveInstance.h"
+#include "editor/TKCoinSetInstance.h"
+#include "editor/TKObstacleInstance.h"
+#include "editor/TKPowerupInstance.h"
+#include "leveldata/TKObstacleData.h"
 #include "platform/gui/imgui/imgui_gui.h"
 
 using namespace editortest;
@@ -27,6 +32,23 @@ TEST_F(EditorTest, TheRealImGuiDrawsEveryEditorPanel) {
     Frames(1);
     m->SetSelectedHeirarchyObject(m->m_MasterSegments[0]->m_Tiles[0]);  // two inspectors at once
     eng::Input::FeedKey(eng::KeyCode::LeftControl, false);
+    // a tile with one of every child, each child's inspector drawn at once
+    auto tile = m->m_MasterSegments[0]->m_Tiles[0];
+    tile->data->CreateNewObstacle();
+    tile->data->CreateNewPowerup();
+    tile->data->CreateNewCoinSet();
+    tile->data->CreateNewCoinCurve();
+    tile->data->Obstacles[0]->CreateNewCoinSet();
+    tile->data->Obstacles[0]->SetEndPosition({0, 0, 5});
+    tile->_Expanded = true;
+    eng::Input::FeedKey(eng::KeyCode::LeftControl, true);
+    for (auto& v : std::vector<std::shared_ptr<TKBaseInstance>>{tile->m_Obstacles[0], tile->m_Powerups[0],
+                                                                 tile->m_CoinSets[0], tile->m_CoinCurves[0]})
+        m->SetSelectedHeirarchyObject(v);
+    eng::Input::FeedKey(eng::KeyCode::LeftControl, false);
+    m->OpenCoinSettings();
+    m->OpenCreateSegmentDialog();
+    m->OpenCreateTileDialog(nullptr);
     m->OpenRenameDialog("A", true);
     m->OpenSegmentExplorer();
     m->OpenTileExplorer();

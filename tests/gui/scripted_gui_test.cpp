@@ -185,6 +185,7 @@ TEST_F(ScriptedGuiTest, ScriptCommandsCheckTheirWordsAndDriveTheGui) {
         {"@1 gui press \"Play! \"", true},     {"@1 gui pick Kinds x", false},  {"@1 gui toggle Snap maybe", false},
         {"@1 gui drag 3 1 2 3", false},         {"@1 gui mouse 1 nan", false},   {"@1 gui key Space", false},
         {"@1 gui bar Speed 0.5", true},         {"@1 gui", false},
+        {"@1 gui rect List 0 40 270 260", true}, {"@1 gui rect List 0 40 inf 260", false},
     };
     for (const auto& c : cases) {
         eng::HostScript script;

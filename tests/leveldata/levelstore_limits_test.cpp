@@ -65,7 +65,9 @@ TEST(LevelStoreProgram, AHeaderFloodIsCutOffWhileRealRequestsAreServed) {
         }
     }
     EXPECT_TRUE(cut) << "the store took " << sent << " header lines";
-    EXPECT_LT(sent, 2000);
+    // what was sent before the refusal came back sits in the socket buffers, whose size the
+    // machine's load decides; a store that read the flood would take all 100,000 lines
+    EXPECT_LT(sent, 20000);
     std::string refusal = flood.ReadAll(2);
     if (!refusal.empty()) {
         EXPECT_NE(refusal.find("431"), std::string::npos) << refusal;

@@ -78,7 +78,10 @@ TEST(TileRecord, DuplicatesGoToTheEndAndTheRemovedChildIsAliveForTheViews) {
     // a view that keeps nothing still gets a live record in its removed handler
     struct Checker : TKTileInstance {
         using TKTileInstance::TKTileInstance;
-        void OnObstacleRemoved(const std::shared_ptr<TKObstacleData>& r) override { speed = r->Speed(); }
+        void OnObstacleRemoved(const std::shared_ptr<TKObstacleData>& r) override {
+            TKTileInstance::OnObstacleRemoved(r);  // the tile view drops the obstacle's view
+            speed = r->Speed();
+        }
         float speed = -1;
     } checker(tile);
     std::weak_ptr<TKObstacleData> gone = tile->Obstacles[2];

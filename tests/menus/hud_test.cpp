@@ -144,7 +144,7 @@ TEST_F(HudTest, AChallengeWithoutMilestonesHidesItsBar) {
     hud->Show();
     EXPECT_FALSE(hud->challengeBarGroup->ActiveSelf());
     hud->UpdateHUD();  // no division by zero, no star
-    EXPECT_EQ(none.Stars, 0);
+    EXPECT_EQ(none.Stars(), 0);
     TempData::Challenge = nullptr;
 }
 

@@ -406,9 +406,14 @@ Rect ImGuiGui::Window(int id, Rect rect, std::string_view title, const std::func
     ImGui::SetNextWindowSize(ImVec2(rect.width, rect.height), ImGuiCond_Always);
     scratch_.assign(VisibleText(title));
     scratch_ += "##window:" + std::to_string(id);
+    // the caller lays out its own strip at the top (title, close button) and drags the window by
+    // it, so ImGui's title bar would only hide what is drawn there
     ImGui::Begin(scratch_.c_str(), nullptr,
-                 ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings);
+                 ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoTitleBar);
     ImVec2 pos = ImGui::GetWindowPos();
+    ImGui::TextUnformatted(VisibleText(title).data(), VisibleText(title).data() + VisibleText(title).size());
+    ImGui::SetCursorPos(ImVec2(ImGui::GetCursorPos().x, 28));
     stack_.push_back({Scope::Window});
     origins_.push_back({pos.x, pos.y});
     size_t depth = stack_.size();

@@ -1,0 +1,87 @@
+// The character screen's layout: the name, description and buttons at the top, the portrait
+// strip and the ways out at the bottom, and the middle left open for the preview model, which
+// stands on a holder in the world in front of the menu camera.
+#include "economy/MenuCharacterSelect.h"
+#include "menus/UIPopup.h"
+#include "platform/core/engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/main_interface.h"
+
+using namespace Vantrel::GameEngine;
+
+namespace scenes {
+
+namespace {
+UIPopup* SlideOf(eng::GameObject* go, eng::Vector2 shown, eng::Vector2 hidden) {
+    auto* slide = go->AddComponent<UIPopup>();
+    slide->showPosition = shown;
+    slide->hidePosition = hidden;
+    slide->speed = 0.3f;
+    slide->hide = true;
+    eng::RectTransform::Of(go)->anchoredPosition = hidden;
+    return slide;
+}
+}  // namespace
+
+MenuCharacterSelect* BuildCharacterSelect(eng::Transform* router) {
+    using namespace palette;
+    eng::GameObject* go = UiObject("MenuCharacterSelect", router, {0, 0}, {1080, 1920});
+    auto* menu = go->AddComponent<MenuCharacterSelect>();
+    menu->showTopBar = true;
+    menu->showPlusButtons = true;
+    eng::GameObject* panel = UiObject("Panel", &go->transform(), {0, 0}, {1080, 1920});
+    panel->SetActive(false);
+    menu->panel = panel;
+    eng::Transform* p = &panel->transform();
+
+    // the top panel slides down from above the canvas
+    eng::Image* top = UiPanel("Top", p, {0, 1400}, {1040, 380}, kBar);
+    menu->topCenterPanelAnimation = SlideOf(top->gameObject(), {0, 590}, {0, 1400});
+    eng::Transform* t = &top->transform();
+    menu->characterNameText = UiLabel("Name", t, {0, 125}, {1000, 90}, "", 68, kGold);
+    menu->characterDescriptionText = UiLabel("Description", t, {0, 50}, {1000, 60}, "", 34);
+    menu->purchaseButton = UiButton("Buy", t, {-260, -85}, {420, 130}, "", kGreen);
+    menu->characterPriceText = UiLabel("Price", &menu->purchaseButton->transform(), {-47, 0}, {260, 110}, "", 52);
+    menu->currencyImage = UiPanel("Currency", &menu->purchaseButton->transform(), {120, 0}, {80, 80}, eng::Color::White());
+    menu->selectedButton = UiButton("Selected", t, {-260, -85}, {420, 130}, "SELECTED", kPurple);
+    menu->customiseButton = UiButton("Customise", t, {260, -85}, {420, 130}, "CUSTOMISE", kBlue);
+    // the trial shows only for a character not selected, customise only for the selected one
+    eng::GameObject* trialParent = UiObject("TrialOffer", t, {260, -85}, {420, 130});
+    menu->trialButton = UiButton("Trial", &trialParent->transform(), {0, 0}, {420, 130}, "TRY (VIDEO)", kGold);
+
+    // the portraits' strip, wider than the canvas with a full roster, is shown scaled
+    eng::GameObject* bottomCenter = UiObject("BottomCenter", p, {0, -560}, {1080, 300});
+    menu->bottomCenterPanelAnimation = bottomCenter->AddComponent<UIPopup>();
+    menu->bottomCenterPanelAnimation->showPosition = {0, -560};
+    menu->bottomCenterPanelAnimation->hidePosition = {0, -1400};
+    menu->bottomCenterPanelAnimation->hide = false;
+    UiPanel("Shade", &bottomCenter->transform(), {0, 0}, {1080, 300}, kShade);
+    eng::GameObject* strip = UiObject("Strip", &bottomCenter->transform(), {-520, 0}, {3000, 300});
+    strip->transform().SetLocalScale({0.55f, 0.55f, 1});
+    menu->characterScrollArea = strip;
+    menu->checkMark = "";
+
+    eng::GameObject* bottom = UiObject("Bottom", p, {0, -820}, {1080, 180});
+    menu->bottomPanelAnimation = bottom->AddComponent<UIPopup>();
+    menu->bottomPanelAnimation->showPosition = {0, -820};
+    menu->bottomPanelAnimation->hidePosition = {0, -1400};
+    menu->bottomPanelAnimation->hide = false;
+    menu->backButton = UiButton("Back", &bottom->transform(), {-260, 0}, {420, 140}, "BACK", kRed);
+    menu->playButton = UiButton("Play", &bottom->transform(), {260, 0}, {420, 140}, "PLAY", kGreen);
+
+    // the backdrop and the model's holder live in the world, not on the canvas
+    eng::GameObject* backdrop = eng::CreateGameObject("CharacterSelectionBackground");
+    backdrop->SetActive(false);
+    menu->characterSelectionBackground = backdrop;
+    // the holder stands about five metres in front of the menu camera's character pose, so the
+    // profile's model pose (a local offset from here) puts the model in the middle of the view
+    eng::GameObject* holder = eng::CreateGameObject("CharacterHolder");
+    holder->transform().SetPosition({-2.9f, 0.7f, -8.3f});
+    menu->characterHolder = holder;
+    return menu;
+}
+
+}  // namespace scenes

@@ -1,0 +1,92 @@
+// The prize wheel's layout: the wheel with its eight segments and the arrow's tip in the centre
+// panel, the home button in the bottom panel, the spin button in the bottom buttons, and the
+// reward panel with its Continue.
+#include "economy/MenuWheelSpin.h"
+#include "menus/UIPopup.h"
+#include "platform/core/engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "scenes/main_interface.h"
+#include "scenes/ui/store_layout.h"
+
+using namespace Vantrel::GameEngine;
+
+namespace scenes {
+
+namespace {
+UIPopup* Slide(eng::GameObject* go, eng::Vector2 shown, eng::Vector2 hidden) {
+    auto* s = go->AddComponent<UIPopup>();
+    s->showPosition = shown;
+    s->hidePosition = hidden;
+    s->speed = 0.3f;
+    s->hide = true;
+    return s;
+}
+
+MenuWheelSpin::SpinReward Prize(RewardType t, int value, const char* sprite) {
+    MenuWheelSpin::SpinReward r;
+    r.rewardType = t;
+    r.rewardValue = value;
+    r.rewardSprite = sprite;
+    return r;
+}
+}  // namespace
+
+MenuWheelSpin* BuildMenuWheelSpin(eng::Transform* router) {
+    using namespace store;
+    eng::GameObject* panel = nullptr;
+    eng::GameObject* go = ScreenRoot("MenuWheelSpin", router, &panel);
+    auto* wheel = go->AddComponent<MenuWheelSpin>();
+    wheel->showTopBar = true;
+    wheel->panel = panel;
+    eng::Transform* p = &panel->transform();
+
+    eng::Image* centre = UiPanel("Center", p, {0, 2200}, {900, 900}, palette::kBar);
+    centre->raycastTarget = false;
+    wheel->centerPanelAnimation = Slide(centre->gameObject(), {0, 200}, {0, 2200});
+    eng::Transform* c = &centre->transform();
+    UiLabel("Title", c, {0, 500}, {900, 100}, "SPIN THE WHEEL", 72);
+    eng::GameObject* holder = UiObject("Segments", c, {0, 0}, {900, 900});
+    wheel->segmentHolder = holder;
+    for (int i = 0; i < 8; ++i) {
+        eng::GameObject* seg = UiObject("Segment" + std::to_string(i), &holder->transform(), {0, 0}, {170, 170});
+        eng::Image* pic = UiPanel("Picture", &seg->transform(), {0, 0}, {150, 150}, kGold);
+        pic->raycastTarget = false;
+        UiLabel("Value", &seg->transform(), {0, 0}, {170, 70}, "", 44, kInk);
+    }
+    eng::GameObject* arrow = UiObject("Arrow", c, {0, 0}, {40, 40});
+    wheel->arrow = arrow;
+    eng::Image* tip = UiPanel("ArrowTip", c, {0, 300}, {60, 60}, kRed);
+    tip->raycastTarget = false;
+    wheel->arrowTip = tip->gameObject();
+
+    eng::Image* bottom = UiPanel("Bottom", p, {0, -2200}, {1000, 200}, palette::kBar);
+    wheel->bottomPanelAnimation = Slide(bottom->gameObject(), {0, -720}, {0, -2200});
+    wheel->homeButton = UiButton("Home", &bottom->transform(), {-330, 0}, {280, 140}, "HOME", kRed);
+    eng::GameObject* buttons = UiObject("Buttons", p, {150, -720}, {600, 200});
+    wheel->bottomButtonsAnimation = Slide(buttons, {150, -720}, {150, -2200});
+    wheel->bottomButtonsAnimation->hide = false;  // shown with the bottom panel
+    wheel->spinButton = UiButton("Spin", &buttons->transform(), {0, 0}, {480, 150}, "SPIN (VIDEO)", kGreen);
+
+    eng::Image* reward = UiPanel("Reward", p, {0, -2200}, {800, 700}, kWindow);
+    wheel->rewardPanelAnimation = Slide(reward->gameObject(), {0, 150}, {0, -2200});
+    eng::Transform* r = &reward->transform();
+    UiLabel("Title", r, {0, 270}, {760, 100}, "YOU WON", 72, kInk);
+    eng::GameObject* content = UiObject("Content", r, {0, 40}, {400, 300});
+    wheel->rewardContent = content;
+    wheel->rewardImage = UiPanel("Picture", &content->transform(), {0, 40}, {200, 200}, kGold);
+    wheel->rewardText = UiLabel("Value", &content->transform(), {0, -110}, {400, 90}, "", 64, kInk);
+    wheel->continueButton = UiButton("Continue", r, {0, -250}, {420, 130}, "CONTINUE", kGreen);
+
+    using R = RewardType;
+    wheel->commonRewards = {Prize(R::Coins, 100, "Wheel/Coins"), Prize(R::Coins, 250, "Wheel/Coins"),
+                            Prize(R::Shields, 1, "Wheel/Shields")};
+    wheel->rareRewards = {Prize(R::Coins, 500, "Wheel/Coins"), Prize(R::Gems, 3, "Wheel/Gems"),
+                          Prize(R::Boosts, 1, "Wheel/Boosts")};
+    wheel->legendaryRewards = {Prize(R::Gems, 10, "Wheel/Gems"), Prize(R::Coins, 2000, "Wheel/Coins")};
+    wheel->pricelessRewards = {Prize(R::CharacterToken, 1, "Wheel/Saddle")};
+    return wheel;
+}
+
+}  // namespace scenes
