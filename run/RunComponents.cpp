@@ -7,6 +7,7 @@
 #include "foundation/ManagedGameObject.h"
 #include "foundation/TempData.h"
 #include "menus/MenuManager.h"
+#include "menus/MenuResurrection.h"
 #include "platform/core/gameobject.h"
 #include "platform/host/dump.h"
 #include "platform/host/host_script.h"
@@ -191,7 +192,17 @@ std::string RunCommand(const std::vector<std::string>& a, bool run) {
         return "run takes start|end|revive|decline";
     if (!run) return {};
     if (a[0] == "revive" || a[0] == "decline") {
-        // the save-me offer's two answers, as that screen gives them
+        // the save-me offer's two answers, as that screen gives them: through the screen when it
+        // is up (so its countdown ends with the answer), to the runner where no screen is built
+        if (MenuResurrection::IsShowing)
+            if (MenuManager* router = MenuManager::instance.Get())
+                if (auto* screen = dynamic_cast<MenuResurrection*>(router->_menuResurrection.Get())) {
+                    if (a[0] == "revive")
+                        screen->ReviveNow();
+                    else
+                        screen->BackButtonOnClick();
+                    return {};
+                }
         PlayerController* p = PlayerController::Instance.Get();
         if (!p || !p->IsInResurrectionMenu()) {
             eng::Log::Warning("run " + a[0] + ": no save-me offer is waiting");

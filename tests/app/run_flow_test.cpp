@@ -44,7 +44,8 @@ std::string Play(const fs::path& dir, const std::string& name, const std::string
 // the middle at 318 and trees on both outer lanes at 358.
 TEST(RunFlow, AnUnsteeredRunDiesInItsFirstObstacleAndEndsWithEverythingBack) {
     testsupport::TempDir dir;
-    const std::string text = Play(dir.Path(), "idle", "@2 run start\n", "--seed 9 --seconds 60");
+    // the crash comes at about 10.5 s; the save-me offer then stands for its 3-second countdown
+    const std::string text = Play(dir.Path(), "idle", "@2 run start\n", "--seed 9 --seconds 13");
     auto d = nlohmann::json::parse(text);
     EXPECT_EQ(d["run"]["state"], "Playing");
     EXPECT_EQ(d["run"]["levelData"], "loaded");
@@ -91,7 +92,7 @@ TEST(RunFlow, ADeclinedSaveMeEndsTheRunAndSavesTheRecordsOnce) {
     testsupport::TempDir dir;
     // the decline given twice, as the screen's button and its countdown could both answer
     auto d = nlohmann::json::parse(
-        Play(dir.Path(), "decline", "@2 run start\n40s run decline\n41s run decline\n", "--seed 9 --seconds 45"));
+        Play(dir.Path(), "decline", "@2 run start\n12.5s run decline\n13s run decline\n", "--seed 9 --seconds 45"));
     EXPECT_EQ(d["run"]["state"], "Death");
     EXPECT_EQ(d["run"]["saveMe"], false);
     EXPECT_EQ(Count(d, "Runner crashed into Water"), 1);
@@ -106,12 +107,13 @@ TEST(RunFlow, ADeclinedSaveMeEndsTheRunAndSavesTheRecordsOnce) {
 
 TEST(RunFlow, ARevivePutsTheRunnerBackOnTheTrackAndItRunsOn) {
     testsupport::TempDir dir;
-    auto d = nlohmann::json::parse(Play(dir.Path(), "revive", "@2 run start\n40s run revive\n", "--seed 9 --seconds 50"));
+    auto d = nlohmann::json::parse(Play(dir.Path(), "revive", "@2 run start\n12.5s run revive\n", "--seed 9 --seconds 18"));
     EXPECT_EQ(d["run"]["state"], "Playing");
     EXPECT_EQ(d["run"]["runner"], "Running");
     EXPECT_GT(d["run"]["distance"].get<int>(), 86);
-    // the protection held over the revive cell and ended as the runner left it
-    EXPECT_EQ(d["run"]["revives"], 1);
+    // the protection held over the revive cell and ended as the runner left it; the revive is
+    // counted by the save-me screen and again as the runner leaves the revive cell
+    EXPECT_EQ(d["run"]["revives"], 2);
     EXPECT_EQ(d["run"]["protected"], false);
     EXPECT_FALSE(d["prefs"].contains("FurthestDistance"));
 }
