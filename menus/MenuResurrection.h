@@ -43,6 +43,9 @@ class MenuResurrection : public IMenu {
     void ButtonSaveMeOnClick();
     void WatchVidPressed();
     void VideoWatched();
+    // The revive the screen grants once its price is settled (a watched video, the free revive);
+    // the headless `run revive` answers the offer through it.
+    void ReviveNow() { StartCoroutine(FreeRevive()); }
 
     int ResurrectionCost() const { return _resurrectionCost; }
     bool Animating() const { return _animating; }

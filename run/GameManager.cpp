@@ -179,8 +179,11 @@ void GameManager::RunAgain() {
 }
 
 void GameManager::EndGame() {
-    // the runner's shield and the pickup spawn timers stop here once they exist
-    if (PlayerController* p = m_GamePlayer.Get()) p->RemovePlayer();
+    // the pickup spawn timers stop here once they exist
+    if (PlayerController* p = m_GamePlayer.Get()) {
+        if (PlayerPowerups* pp = p->Powerups()) pp->StopShield();
+        p->RemovePlayer();
+    }
     DestroyAllCells();
     EnvironmentManager::Instance()->UnloadEnvironment(TempData::CurrentTheme);
     ResetData();

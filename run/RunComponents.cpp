@@ -1,11 +1,13 @@
 #include "run/RunComponents.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "foundation/ManagedGameObject.h"
 #include "foundation/TempData.h"
 #include "menus/MenuManager.h"
+#include "menus/MenuResurrection.h"
 #include "platform/core/gameobject.h"
 #include "platform/host/dump.h"
 #include "platform/host/host_script.h"
@@ -166,6 +168,12 @@ Json DumpRun() {
     r["lane"] = p ? p->Lane : 0.0f;
     r["runner"] = !p ? "none" : p->currentPlayerState == PlayerState::Dead ? "Dead"
                              : p->currentPlayerState == PlayerState::SuperBoost ? "SuperBoost" : "Running";
+    r["saveMe"] = p && p->IsInResurrectionMenu();
+    r["revives"] = TempData::ResurrectionsThisRun;
+    r["protected"] = TempData::IsResurrectionActive;
+    r["powerups"] = TempData::PowerupsCollected;
+    r["shield"] = std::max(0.0f, TempData::InvincibilityTimeRemaining);
+    r["magnet"] = std::max(0.0f, TempData::MagnetTimeRemaining);
     r["speed"] = static_cast<float>(TempData::PlayerRunSpeed);
     r["theme"] = TempData::CurrentTheme == CellTheme::RainbowRoad ? "RainbowRoad" : "NewYork";
     r["subArea"] = SubAreaName(TempData::CurrentSubTheme);
@@ -180,8 +188,32 @@ Json DumpRun() {
 }
 
 std::string RunCommand(const std::vector<std::string>& a, bool run) {
-    if (a.size() != 1 || (a[0] != "start" && a[0] != "end")) return "run takes start|end";
+    if (a.size() != 1 || (a[0] != "start" && a[0] != "end" && a[0] != "revive" && a[0] != "decline"))
+        return "run takes start|end|revive|decline";
     if (!run) return {};
+    if (a[0] == "revive" || a[0] == "decline") {
+        // the save-me offer's two answers, as that screen gives them: through the screen when it
+        // is up (so its countdown ends with the answer), to the runner where no screen is built
+        if (MenuResurrection::IsShowing)
+            if (MenuManager* router = MenuManager::instance.Get())
+                if (auto* screen = dynamic_cast<MenuResurrection*>(router->_menuResurrection.Get())) {
+                    if (a[0] == "revive")
+                        screen->ReviveNow();
+                    else
+                        screen->BackButtonOnClick();
+                    return {};
+                }
+        PlayerController* p = PlayerController::Instance.Get();
+        if (!p || !p->IsInResurrectionMenu()) {
+            eng::Log::Warning("run " + a[0] + ": no save-me offer is waiting");
+            return {};
+        }
+        if (a[0] == "revive")
+            p->OnMenuResurrect();
+        else
+            p->SendToDeathMenu();
+        return {};
+    }
     GameManager* gm = GameManager::Instance.Get();
     if (!gm) {
         eng::Log::Warning("run " + a[0] + ": no run controller in this scene");

@@ -23,7 +23,11 @@
 #include "run/TutorialManager.h"
 #include "run/camera/GameCamera.h"
 #include "run/player/PlayerAnimation.h"
+#include "run/ObstacleOverride.h"
+#include "run/SmashObstacle.h"
+#include "run/player/MagnetController.h"
 #include "run/player/PlayerMovement.h"
+#include "platform/physics/box_collider.h"
 #include "run/stCell.h"
 
 namespace Vantrel::GameEngine {
@@ -46,7 +50,10 @@ bool ParentTagged(eng::GameObject* obj, std::string_view tag) {
 PlayerController::PlayerController() { m_ActionQueue.reserve(8); }
 PlayerController::~PlayerController() = default;
 
-void PlayerController::Awake() { Instance = this; }
+void PlayerController::Awake() {
+    Instance = this;
+    MakeDefaultEffects();
+}
 
 void PlayerController::OnDestroy() {
     if (InputManager* in = m_InputManager.Get()) {
@@ -109,7 +116,13 @@ void PlayerController::CreatePlayer(stCell* firstCell) {
     if (gameCamera) gameCamera->Cleanup();
     gameCamera = std::make_unique<GameCamera>();
     playerMovement = std::make_unique<PlayerMovement>();
+    playerPowerups = std::make_unique<PlayerPowerups>();
+    m_RunEnded = false;
+    m_IsInResurrectionMenu = false;
+    ++m_RunId;
+    m_DeathRoutine = m_ReviveRoutine = false;
     ResetGameValues();
+    if (rainbowMaterial) rainbowMaterial->SetFloat("_Alpha", 0);
     if (m_InputManager) m_InputManager->ClearSwipeData();
     CreateCharacterModel();
     TempData::CharacterUsedOnRun = SaveData::CurrentCharacter();
@@ -131,6 +144,23 @@ void PlayerController::CreatePlayer(stCell* firstCell) {
     }
     m_PreviousPositionForCoinCalc = Position;
     TempData::PlayerPosition = Position;
+    // the effects ride on the runner; the shield circle sits under it
+    if (eng::GameObject* m = _playerObject.Get())
+        if (eng::GameObject* holder = particleHolder.Get()) {
+            holder->transform().SetParent(&m->transform(), false);
+            holder->transform().SetLocalPosition({});
+        }
+    MagnetController* magnet = nullptr;
+    if (eng::GameObject* m = _playerObject.Get()) {
+        magnet = m->GetComponent<MagnetController>();
+        if (magnet && !magnet->MagnetHelmet && MagnetHelmetPrefab) {
+            eng::GameObject* helmet = eng::Instantiate(MagnetHelmetPrefab, {0, 0.25f, 0}, eng::Quaternion::Identity());
+            magnet->Setup(helmet, m->transform());
+        }
+    }
+    playerPowerups->Start(magnet, rainbowMaterial, invincibilityCircle.Get(), cloudBlast.Get());
+    m_RingClock = 0;
+    prevLane = 0;
     if (!isAI)
         if (csSmoothFollow* f = m_CameraSmoothFollow.Get()) f->SetNewTarget(gameCamera->cameraTran());
 }
@@ -157,6 +187,13 @@ void PlayerController::CreateCharacterModel() {
 
 void PlayerController::RemovePlayer() {
     currentPlayerState = PlayerState::Dead;
+    ++m_RunId;  // a death or revive still waiting belongs to the run that is gone
+    m_DeathRoutine = m_ReviveRoutine = false;
+    if (_tempSpeed) StopCoroutine(_tempSpeed);
+    _tempSpeed = {};
+    _obstaclePowerUpDisabled = false;
+    m_IsInResurrectionMenu = false;
+    if (eng::GameObject* holder = particleHolder.Get()) holder->transform().SetParent(&transform(), true);
     if (gameCamera) gameCamera->Cleanup();
     if (eng::GameObject* m = _playerObject.Get()) eng::Destroy(m);
     _playerObject = nullptr;
@@ -185,7 +222,7 @@ void PlayerController::OnUpdate() {
 void PlayerController::CheckState() {
     if (currentPlayerState == PlayerState::Dead) return;
     if (currentPlayerState != PlayerState::SuperBoost) currentPlayerState = PlayerState::Running;
-    // the coin-sprint rings are made here once pickups exist
+    if (TempData::CoinSprintTime > 0) CreateCoinRings();
 }
 
 void PlayerController::UpdatePlayer() {
@@ -213,10 +250,11 @@ void PlayerController::UpdatePlayer() {
         // a death in one sub-step ends the frame's motion: later ones would land (and die) again
         if (currentPlayerState == PlayerState::Dead) break;
     }
-    // the pipe test joins here with pipes
+    CheckInPipe(ModelPosition());
     UpdateCollisions();
     if (playerAnim) playerAnim->UpdateAnimationSpeeds(PlayerUpdateTimeMultiplier);
-    // the tutorial's frame, the revive timers and the shadow join here
+    if (currentPlayerState != PlayerState::Dead) UpdateResurrectionTimers();
+    ShadowUpdate();
 }
 
 void PlayerController::IterativeUpdate(float dt) {
@@ -469,8 +507,13 @@ void PlayerController::OnDoubleTap(InputManager* sender, const eng::Touch& touch
         TempData::InvincibilityCooldown > 0 || TempData::InvincibilityTimeRemaining > 0 || TempData::SuperBoostTime > 0 ||
         currentPlayerState == PlayerState::Dead)
         return;
-    // the rainbow shield itself starts here with the power-ups: free in the tutorial, else for
-    // one owned shield
+    if (TutorialManager::ShowingTutorial) {
+        if (playerPowerups) playerPowerups->StartShield();
+        AnalyticsLogger::LogEvent("tutorial_steps", "step", "Invincibility");
+    } else if (SaveData::Shield() > 0 && TutorialManager::CompletedTutorial()) {
+        SaveData::SetShield(SaveData::Shield() - 1);
+        if (playerPowerups) playerPowerups->StartShield();
+    }
     AnalyticsLogger::LogEvent("Boost", "Used", "RainbowShield");
 }
 
@@ -488,11 +531,14 @@ void PlayerController::UpdateCollisions() {
     const int samples = std::max(n, 1);
     for (int k = 0; k < samples; ++k) {
         const float t = static_cast<float>(k) / static_cast<float>(samples);
-        // the coin, ring and pickup checks join here
-        CalculateForwardCollisionForPosition(eng::Vector3::Lerp(m_PreviousPositionForCoinCalc, now, t));
+        const eng::Vector3 p = eng::Vector3::Lerp(m_PreviousPositionForCoinCalc, now, t);
+        UpdateCoins(p);
+        UpdateCoinRings(p);
+        if (playerPowerups) playerPowerups->UpdatePowerUpCollisions(p);
+        CalculateForwardCollisionForPosition(p);
         if (currentPlayerState == PlayerState::Dead) break;  // one death per frame
     }
-    // the power-up timers join here
+    if (playerPowerups) playerPowerups->UpdatePowerups(frame);
     m_PreviousPositionForCoinCalc = now;
     CountDistance();
 }
@@ -508,8 +554,20 @@ void PlayerController::CalculateForwardCollisionForPosition(eng::Vector3 p) {
         return t ? t->gameObject() : nullptr;
     };
     if (currentPlayerState == PlayerState::SuperBoost || TempData::InvincibilityTimeRemaining > 0) {
-        // no obstacle harms a protected runner; its belly slides join with the slide starts
+        // No obstacle harms a protected runner. A slide start still lays it on its belly, but
+        // only once it is reached (the same nearness as an unprotected contact), not whenever
+        // one lies anywhere ahead on the ray: that would slide it again every frame.
         previousPlayerPos = p;
+        eng::GameObject* o = pointProbe(p + PLAYER_RAY_OFFSET + lift);
+        if (!o) {
+            eng::RaycastHit hit;
+            const eng::Vector3 from = p + PLAYER_RAY_OFFSET + lift;
+            if (eng::Physics::Raycast(from, eng::Vector3::Forward(), hit, 1000, mask)) {
+                m_FrontRayCast = hit;
+                if (hit.distance < 0.2f) o = hit.gameObject();
+            }
+        }
+        if (o && ParentTagged(o, "SlideStart")) playerMovement->OnSlide(*this, playerAnim.get(), true);
         return;
     }
     if (previousPlayerPos == eng::Vector3{}) previousPlayerPos = p;
@@ -531,7 +589,18 @@ void PlayerController::CalculateForwardCollisionForPosition(eng::Vector3 p) {
                 CheckFrontRayTran(hit.gameObject(), true, hitBoth);
         }
     }
-    // pipe entry while sliding joins with pipes
+    if (m.m_PlayerSlide > 0) {
+        eng::RaycastHit hit;
+        const eng::Vector3 here = p + PLAYER_RAY_OFFSET;
+        if (eng::Physics::Raycast(previousPlayerPos + PLAYER_RAY_OFFSET, eng::Vector3::Forward(), hit, 1000,
+                                  m_ForwardCollisionMask) &&
+            (hit.distance < 0.1f ||
+             eng::Vector3::Distance(hit.point, here) < eng::Vector3::Distance(previousPlayerPos, here)) &&
+            ParentTagged(hit.gameObject(), "Pipe")) {
+            inPipe = true;
+            pipeCollider = hit.gameObject()->GetComponent<eng::BoxCollider>();
+        }
+    }
     previousPlayerPos = p;
 }
 
@@ -547,14 +616,112 @@ void PlayerController::CheckFrontRayTran(eng::GameObject* obj, bool canHarm, boo
         }
         return;
     }
-    // pipes and slide starts are met by their own rules (they come with them); a root-level
-    // collider has no parent to read a tag from and is simply an obstacle
-    if (ParentTagged(obj, "Pipe") || ParentTagged(obj, "SlideStart")) return;
-    if (!canHarm) return;
-    if (hitBoth)
-        KillPlayer(false, &obj->transform());
-    else
-        Stumble();  // clipped by a corner during a lane change
+    if (IsOnGround() && ParentTagged(obj, "Pipe")) {
+        inPipe = true;
+        pipeCollider = obj->GetComponent<eng::BoxCollider>();
+        return;
+    }
+    bool harm = canHarm;
+    if (ParentTagged(obj, "SlideStart")) {
+        if (playerMovement) playerMovement->OnSlide(*this, playerAnim.get(), true);
+        harm = false;
+    }
+    if (!hitBoth) {
+        if (harm) Stumble();  // clipped by a corner during a lane change
+        return;
+    }
+    // a root-level collider has no parent: it is its own obstacle
+    eng::Transform* parent = obj->transform().Parent();
+    eng::GameObject* hit = parent ? parent->gameObject() : obj;
+    deathAnim = ObstacleAnimationType::DEFAULT;
+    if (auto* smash = hit->GetComponent<SmashObstacle>()) smash->OnHit(true);
+    if (auto* o = hit->GetComponent<ObstacleOverride>()) {
+        deathAnim = o->animationToPlay;
+        obsHitSound = o->hitSoundToPlay;
+    } else {
+        deathAnim = ObstacleAnimationType::DEFAULT;
+        obsHitSound = ObstacleHitSound::DEFAULT;
+    }
+    if (!harm) return;
+    PlayObstacleHitSound(obsHitSound);
+    Mission::AddProgressToMissions(MissionType::Crash, 1);
+    if (!TempData::IsInvincible) KillPlayer(false, &hit->transform());
+}
+
+void PlayerController::ShadowUpdate() {
+    const eng::Vector3 q = ModelPosition();
+    if (!eng::Physics::Raycast({q.x, q.y + RAY_HEIGHT, q.z}, eng::Vector3::Down(), _shadowRay, 100, m_ShadowCollisionMask)) {
+        _shadowRay = {};
+        return;
+    }
+    if (!IsOnGround() || _obstaclePowerUpDisabled) return;
+    eng::GameObject* under = _shadowRay.gameObject();
+    if (!under) return;
+    const std::string& tag = under->Tag();
+    std::string_view word;
+    if (tag == "SpeedLane") {
+        SpeedLaneFunction(fastLane, fastLaneSpeedDuration);
+        word = "SpeedLane";
+    } else if (tag == "SlowLane") {
+        SpeedLaneFunction(slowLane, slowLaneSpeedDuration);
+        word = "SlowLane";
+    } else if (tag == "JumpPad") {
+        JumpPadFunction(jumpPadImpulse, jumpPadSpeed, jumpPadSpeedDuration);
+        word = "JumpPad";
+    } else {
+        return;
+    }
+    StartCoroutine(ObstaclePowerUpDisable(std::string(word)));
+}
+
+void PlayerController::SpeedLaneFunction(float factor, float duration) {
+    if (eng::ParticleSystem* f = feetCloudParticle.Get()) f->Play();
+    AudioManager::PlaySound("Zoom");
+    RestartTempSpeed(factor, duration);
+}
+
+void PlayerController::JumpPadFunction(float height, float factor, float duration) {
+    if (eng::ParticleSystem* f = feetCloudParticle.Get()) f->Play();
+    AudioManager::PlaySound(OneOf(kSpringSounds));
+    RestartTempSpeed(factor, duration);
+    ApplyJumpForce(false, height);
+}
+
+void PlayerController::RestartTempSpeed(float factor, float duration) {
+    // one temporary speed at a time: a new effect replaces the running one and counts afresh
+    if (_tempSpeed) StopCoroutine(_tempSpeed);
+    _tempSpeed = StartCoroutine(TemporarilyChangeSpeed(factor, duration, false));
+}
+
+eng::Routine PlayerController::TemporarilyChangeSpeed(float factor, float duration, bool persistUntilGrounded) {
+    TempData::SetSpeedOverride(true);
+    TempData::PlayerRunSpeed = static_cast<float>(TempData::UnaffectedPlayerRunSpeed) * factor;
+    if (eng::ParticleSystem* s = speedLineParticles.Get()) s->Play();
+    if (!persistUntilGrounded) TempData::speedTime = 0;
+    while (persistUntilGrounded ? !IsOnGround() : TempData::speedTime < duration) {
+        auto wait = eng::WaitForSeconds(0.1);
+        co_await wait;
+        TempData::speedTime += 0.1f;
+    }
+    TempData::SetSpeedOverride(false);
+    if (eng::ParticleSystem* s = speedLineParticles.Get()) s->Stop();
+}
+
+eng::Routine PlayerController::ObstaclePowerUpDisable(std::string word) {
+    _obstaclePowerUpDisabled = true;
+    while (true) {
+        auto wait = eng::WaitForSeconds(0.1);
+        co_await wait;
+        eng::GameObject* under = _shadowRay.gameObject();
+        if (!under || under->Name().find(word) == std::string::npos) break;
+    }
+    _obstaclePowerUpDisabled = false;
+}
+
+void PlayerController::CheckInPipe(eng::Vector3 position) {
+    if (!inPipe) return;
+    eng::BoxCollider* c = pipeCollider.Get();
+    if (!c || !c->bounds().Contains(position + eng::Vector3{0, 0, 0.1f})) inPipe = false;
 }
 
 void PlayerController::CheckSide(eng::Vector3 q, bool left) {
@@ -582,24 +749,13 @@ void PlayerController::CountDistance() {
     TempData::PlayerTimer = 0;  // the excess over a whole cell is dropped
     if (cell && cell->RezUsedOnCell) {
         TempData::ResurrectionsThisRun += 1;
-        TempData::IsResurrectionActive = false;
+        OnUsedResurrection();
     }
     TempData::PlayerCurrentCell = next;
     if (!TempData::PlayerCurrentCell)
         if (GameManager* gm = GameManager::Instance.Get(); gm && !gm->m_cells.empty())
             TempData::PlayerCurrentCell = gm->m_cells.front().get();
     if (TempData::PlayerCurrentCell) TempData::PlayerCurrentCell->Visited = true;
-}
-
-void PlayerController::KillPlayer(bool forceDeath, eng::Transform* hitObject, bool instantKill) {
-    (void)instantKill;
-    if (!forceDeath && currentPlayerState == PlayerState::Dead) return;
-    // The least end of a life: the runner stops where it is, dead, with its crash clip. The
-    // part-cell distance, the death animation's wait, the save-me hand-over and the forced
-    // end's clean-up join here with collisions and revives.
-    currentPlayerState = PlayerState::Dead;
-    if (playerAnim) playerAnim->PlayDeathAnim();
-    eng::Log::Info(std::string("Runner crashed into ") + (hitObject ? hitObject->gameObject()->Name() : std::string("nothing")));
 }
 
 }  // namespace Vantrel::GameEngine

@@ -9,18 +9,25 @@
 // the distance count that moves the runner from cell to cell. Speeds are in cells per second;
 // a cell is 39.99 units long and counts 25 m; lanes lie at -1.5, 0 and +1.5.
 //
-// Obstacle contact here is the least one: a harmful contact kills the runner on the spot (it
-// stops and is Dead). The death animation's wait, the save-me hand-over, revives, pipes, belly
-// slides, ground effects and pickups join in KillPlayer and the collision pass.
+// A life ends in KillPlayer: the crash clip plays for 1.6 s of unpaused time, then either the
+// revive protection brings the runner back by itself or the router opens the save-me screen,
+// which answers with OnMenuResurrect (revive) or SendToDeathMenu (the run's end: records saved,
+// results screen). A forced KillPlayer ends the run at once, without the animation or records.
 #include <memory>
 #include <vector>
 
 #include "foundation/QueueableAction.h"
+#include "leveldata/LevelEnums.h"
+#include "platform/core/template.h"
+#include "platform/particles/particle_system.h"
+#include "platform/render/material.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/physics/layers.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "run/input/InputManager.h"
+#include "run/player/PlayerPowerups.h"
 #include "run/player/PlayerState.h"
 
 namespace Vantrel::GameEngine {
@@ -61,6 +68,7 @@ class PlayerController : public eng::Component {
     bool canDoubleJump = true;
     bool canSpring = true;
     bool inPipe = false;
+    eng::Ref<eng::BoxCollider> pipeCollider;
     bool onSlide = false;
     bool checkSides = false;
     bool m_MovingLeft = false;
@@ -85,7 +93,19 @@ class PlayerController : public eng::Component {
     std::vector<QueueableAction> m_ActionQueue;
     eng::RaycastHit m_FrontRayCast;
 
+    // ---- crash
+    ObstacleAnimationType deathAnim = ObstacleAnimationType::DEFAULT;
+    ObstacleHitSound obsHitSound = ObstacleHitSound::DEFAULT;
+
+    // ---- effects (made in Awake when the scene sets none; they outlive the model)
+    eng::Ref<eng::GameObject> particleHolder;
+    eng::Ref<eng::ParticleSystem> CoinParticles, betterCoinParticles, heartParticles, cardGainParticle,
+        feetCloudParticle, speedLineParticles, invincibilityCircle, cloudBlast, m_Smoke;
+    std::shared_ptr<eng::Material> rainbowMaterial;
+    eng::TemplatePtr MagnetHelmetPrefab;
+
     // ---- per run
+    std::unique_ptr<PlayerPowerups> playerPowerups;
     std::unique_ptr<GameCamera> gameCamera;
     std::unique_ptr<PlayerAnimation> playerAnim;
     std::unique_ptr<PlayerMovement> playerMovement;
@@ -127,14 +147,35 @@ class PlayerController : public eng::Component {
     void OnJumpLanded(eng::GameObject* hitObject, const eng::RaycastHit& hit);
     eng::Vector3 ModelPosition() const;
 
-    // Ends a life. Not forced, a second call once dead does nothing, so later samples and
-    // sub-steps of the same frame cannot kill twice.
+    // Ends a life (not forced) or the run at once (forced: no animation, no records). Not
+    // forced, a call while dead or on a cell without a tile does nothing at all, so later
+    // samples and sub-steps of the same frame cannot kill twice or count distance twice.
     void KillPlayer(bool forceDeath, eng::Transform* hitObject, bool instantKill = false);
-    // The save-me screen's hand-overs: a revive bought there, and the end of the run for good
-    // (saves the run and asks the router for the results screen). Filled in with the revive.
-    void OnMenuResurrect() {}
-    void SendToDeathMenu() {}
-    void SavePlayerData() {}
+    // The revive of the save-me screen (and the automatic one): running again after 0.5 s.
+    void OnMenuResurrect();
+    // The run's end after a declined revive: records saved once, the results screen shown.
+    void SendToDeathMenu();
+    void SavePlayerData();
+    void ResetPlayerData();
+    void CleanupPlayerObjects();
+    void ActivatePaidResurrection();
+    void OnUsedResurrection();
+    void UpdateResurrectionTimers();
+    void OpenResurrectionPrompt();
+    static void PlayObstacleHitSound(ObstacleHitSound sound);
+    // The save-me screen is waiting for an answer.
+    bool IsInResurrectionMenu() const { return m_IsInResurrectionMenu; }
+    // The death animation or the revive's wait is under way.
+    bool IsDying() const { return m_DeathRoutine; }
+    bool IsReviving() const { return m_ReviveRoutine; }
+
+    // ---- coins and rings, at a sample position
+    void UpdateCoins(eng::Vector3 p);
+    void CheckCoins(eng::Vector3 p, stCell* cell);
+    void UpdateCoinRings(eng::Vector3 p);
+    void UpdateCoinRingsForCell(eng::Vector3 p, stCell* cell);
+    void CreateCoinRings();
+    PlayerPowerups* Powerups() const { return playerPowerups.get(); }
 
     PlayerMovement* Movement() const { return playerMovement.get(); }
     PlayerAnimation* Animation() const { return playerAnim.get(); }
@@ -153,6 +194,7 @@ private:
     void CalculateForwardCollisionForPosition(eng::Vector3 p);
     void CheckFrontRayTran(eng::GameObject* obj, bool canHarm, bool hitBoth);
     void CheckSide(eng::Vector3 q, bool left);
+    void CheckInPipe(eng::Vector3 position);
     void CountDistance();
     void CheckState();
     void CreateCharacterModel();
@@ -160,6 +202,24 @@ private:
     eng::Routine SpringRearm();
     eng::Routine SuperBoostEnd();
     eng::Routine ReleaseAssets();
+    eng::Routine PlayDeathAnimation();
+    // ---- ground effects under the runner (speed lane, slow lane, jump pad)
+    void ShadowUpdate();
+    void SpeedLaneFunction(float factor, float duration);
+    void JumpPadFunction(float height, float factor, float duration);
+    void RestartTempSpeed(float factor, float duration);
+    eng::Routine TemporarilyChangeSpeed(float factor, float duration, bool persistUntilGrounded);
+    eng::Routine ObstaclePowerUpDisable(std::string word);
+    eng::RaycastHit _shadowRay;
+    bool _obstaclePowerUpDisabled = false;
+    eng::Coroutine _tempSpeed;
+    eng::Routine WaitForResurrection();
+    void MakeDefaultEffects();
+    bool m_DeathRoutine = false, m_ReviveRoutine = false;
+    int m_RunId = 0;
+    bool m_RunEnded = false;  // forced out or at the results: nothing more counts until the next run
+    float m_RingClock = 0;
+    int prevLane = 0;
 
     int m_SwipeSub = 0, m_TapSub = 0, m_DoubleTapSub = 0;
     eng::Ref<InputManager> m_InputManager;

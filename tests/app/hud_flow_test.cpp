@@ -98,8 +98,9 @@ TEST(HudFlow, PlayGoesThroughThePopupIntoARunWhoseHudFollowsItsFigures) {
     // the label rounds, the dump cuts the fraction
     EXPECT_NEAR(digits(TextOf(Find(late, "MenuManager/HUDMenu/Panel/TopRight/Score"))), lateScore, 1);
     EXPECT_EQ(TextOf(Find(early, "MenuManager/HUDMenu/Panel/TopRight/Coins")), "0");
-    EXPECT_EQ(TextOf(Find(late, "MenuManager/HUDMenu/Panel/TopRight/Coins")), "1,234");
-    EXPECT_EQ(late["run"]["coins"], 1234);
+    // the given coins and those the runner took on the track since
+    EXPECT_EQ(digits(TextOf(Find(late, "MenuManager/HUDMenu/Panel/TopRight/Coins"))), late["run"]["coins"].get<long long>());
+    EXPECT_GE(late["run"]["coins"].get<int>(), 1234);
 }
 
 TEST(HudFlow, ACoinsMissionCompletesWithItsNoticeAndTheSetsRankSurvivesAKill) {

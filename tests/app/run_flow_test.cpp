@@ -44,12 +44,15 @@ std::string Play(const fs::path& dir, const std::string& name, const std::string
 // the middle at 318 and trees on both outer lanes at 358.
 TEST(RunFlow, AnUnsteeredRunDiesInItsFirstObstacleAndEndsWithEverythingBack) {
     testsupport::TempDir dir;
-    const std::string text = Play(dir.Path(), "idle", "@2 run start\n", "--seed 9 --seconds 60");
+    // the crash comes at about 10.5 s; the save-me offer then stands for its 3-second countdown
+    const std::string text = Play(dir.Path(), "idle", "@2 run start\n", "--seed 9 --seconds 13");
     auto d = nlohmann::json::parse(text);
     EXPECT_EQ(d["run"]["state"], "Playing");
     EXPECT_EQ(d["run"]["levelData"], "loaded");
     EXPECT_EQ(d["run"]["runner"], "Dead");
-    EXPECT_EQ(d["run"]["distance"], 75);  // the pond lies in the fourth cell
+    // the pond lies in the fourth cell: three cells and the part of the fourth already run
+    EXPECT_EQ(d["run"]["distance"], 86);
+    EXPECT_EQ(d["run"]["saveMe"], true);
     EXPECT_EQ(d["run"]["lane"], 0.0);
     bool crashed = false;
     for (auto& l : d["log"]) crashed = crashed || l["text"] == "Runner crashed into Water";
@@ -77,6 +80,42 @@ TEST(RunFlow, SwipesSteerTheSeededRunThroughItsFirstSegment) {
     EXPECT_EQ(through["run"]["runner"], "Running");
     EXPECT_EQ(through["run"]["lane"], 0.0);
     EXPECT_EQ(through["run"]["distance"], 250);  // past the trees at 358, the segment's last
+}
+
+int Count(const nlohmann::json& dump, const std::string& text) {
+    int n = 0;
+    for (auto& l : dump["log"]) n += l["text"] == text;
+    return n;
+}
+
+TEST(RunFlow, ADeclinedSaveMeEndsTheRunAndSavesTheRecordsOnce) {
+    testsupport::TempDir dir;
+    // the decline given twice, as the screen's button and its countdown could both answer
+    auto d = nlohmann::json::parse(
+        Play(dir.Path(), "decline", "@2 run start\n12.5s run decline\n13s run decline\n", "--seed 9 --seconds 45"));
+    EXPECT_EQ(d["run"]["state"], "Death");
+    EXPECT_EQ(d["run"]["saveMe"], false);
+    EXPECT_EQ(Count(d, "Runner crashed into Water"), 1);
+    EXPECT_EQ(Count(d, "Runner: save-me offered"), 1);
+    EXPECT_EQ(Count(d, "Runner: run ended at 86 m with 11 coins"), 1);
+    EXPECT_EQ(d["prefs"]["FurthestDistance"], 86);
+    EXPECT_EQ(d["prefs"]["TotalDistance"], 86);
+    // every coin taken in the run is the run's coin count, and that is what the records hold
+    EXPECT_EQ(d["prefs"]["MostCoins"], d["run"]["coins"]);
+    EXPECT_GT(d["run"]["coins"].get<int>(), 0);
+}
+
+TEST(RunFlow, ARevivePutsTheRunnerBackOnTheTrackAndItRunsOn) {
+    testsupport::TempDir dir;
+    auto d = nlohmann::json::parse(Play(dir.Path(), "revive", "@2 run start\n12.5s run revive\n", "--seed 9 --seconds 18"));
+    EXPECT_EQ(d["run"]["state"], "Playing");
+    EXPECT_EQ(d["run"]["runner"], "Running");
+    EXPECT_GT(d["run"]["distance"].get<int>(), 86);
+    // the protection held over the revive cell and ended as the runner left it; the revive is
+    // counted by the save-me screen and again as the runner leaves the revive cell
+    EXPECT_EQ(d["run"]["revives"], 2);
+    EXPECT_EQ(d["run"]["protected"], false);
+    EXPECT_FALSE(d["prefs"].contains("FurthestDistance"));
 }
 
 TEST(RunFlow, OneSeedAndOneScriptGiveTheSameDump) {

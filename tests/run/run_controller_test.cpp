@@ -37,8 +37,10 @@ TEST_F(RunTest, TenMinutesOfStreamingStayBoundedAndEveryAreaChangeKeepsItsTransi
     EXPECT_GE(areaChanges, 5);
     EXPECT_LE(maxLive, 24);
     // the speed ramps from 0.3 to 0.7 cells a second over 200 s and then holds: 100 + 280 cells,
-    // less what each cell advance drops past the cell's end
-    EXPECT_NEAR(TempData::DistanceThisRun, 380 * 25, 2 * 25);
+    // less what each cell advance drops past the cell's end; the speed and slow lanes run over
+    // add to that (a speed lane is 1.75 times for 5 s, a slow lane half for 3 s)
+    EXPECT_GE(TempData::DistanceThisRun, 380 * 25 - 2 * 25);
+    EXPECT_LE(TempData::DistanceThisRun, 380 * 25 * 1.1);
     ExpectPoolsMatchLiveCells();
 }
 

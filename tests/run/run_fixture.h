@@ -53,6 +53,9 @@ protected:
         gm->StartNewGame();
         TempData::InvincibilityTimeRemaining = 1e9f;
         TempData::IsInvincible = true;
+        // the streaming is what is watched: the runner's coins never reach a coin sprint,
+        // whose rebuild of the track ahead has tests of its own
+        TempData::CoinSprintValue = 1 << 30;
     }
 
     // What the live cells hold must be all that the pools have handed out: nothing leaks and

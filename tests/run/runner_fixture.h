@@ -14,6 +14,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/animation.h"
 #include "platform/render/camera.h"
+#include "run/Tile.h"
 #include "run/TutorialManager.h"
 #include "run/camera/GameCamera.h"
 #include "run/input/InputManager.h"
@@ -60,6 +61,10 @@ protected:
             auto c = std::make_shared<stCell>(0, 0, i * stCell::kCellLength, CellType::Run,
                                               cells.empty() ? nullptr : cells.back());
             if (!cells.empty()) cells.back()->NeighbourN = c;
+            // cells laid from a tile: a crash there is a crash (the start cell has none)
+            auto tile = std::make_shared<Tile>();
+            tile->Name = "Test Tile";
+            c->TileDefinition = tile;
             cells.push_back(c);
         }
         // one ground for all cells, top at y = 0, from behind the start to the far end
