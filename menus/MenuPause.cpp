@@ -135,27 +135,11 @@ void MenuPause::SetBottomPanel() {
 // Shown and hidden rather than toggled, so a path that covers this screen mid-slide cannot leave
 // the panel out of step with the next showing.
 eng::Routine MenuPause::AnimatedShow() {
-    _animating = true;
-    double wait = 0;
-    if (auto* s = mainPanelAnimation.Get()) {
-        s->Show();
-        wait = s->speed;
-    }
-    co_await eng::WaitForSeconds(wait);
-    _animating = false;
+    return SlideScreenPanel(mainPanelAnimation, &_animating, true, nullptr);
 }
 
 eng::Routine MenuPause::AnimatedHide(std::function<void()> finishAction) {
-    AudioManager::PlaySound("Menu Back");
-    _animating = true;
-    double wait = 0;
-    if (auto* s = mainPanelAnimation.Get()) {
-        s->Hide();
-        wait = s->speed;
-    }
-    co_await eng::WaitForSeconds(wait);
-    _animating = false;
-    if (finishAction) finishAction();
+    return SlideScreenPanel(mainPanelAnimation, &_animating, false, std::move(finishAction));
 }
 
 }  // namespace Vantrel::GameEngine

@@ -115,27 +115,11 @@ void MenuSettings::CloseButtonOnClick() {
 }
 
 eng::Routine MenuSettings::AnimatedShow() {
-    _animating = true;
-    double wait = 0;
-    if (auto* s = mainPanelAnimation.Get()) {
-        s->Show();
-        wait = s->speed;
-    }
-    co_await eng::WaitForSeconds(wait);
-    _animating = false;
+    return SlideScreenPanel(mainPanelAnimation, &_animating, true, nullptr);
 }
 
 eng::Routine MenuSettings::AnimatedHide(std::function<void()> finishAction) {
-    AudioManager::PlaySound("Menu Back");
-    _animating = true;
-    double wait = 0;
-    if (auto* s = mainPanelAnimation.Get()) {
-        s->Hide();
-        wait = s->speed;
-    }
-    co_await eng::WaitForSeconds(wait);
-    _animating = false;
-    if (finishAction) finishAction();
+    return SlideScreenPanel(mainPanelAnimation, &_animating, false, std::move(finishAction));
 }
 
 }  // namespace Vantrel::GameEngine

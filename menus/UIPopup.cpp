@@ -1,5 +1,6 @@
 #include "menus/UIPopup.h"
 
+#include "foundation/AudioManager.h"
 #include "platform/core/engine.h"
 #include "platform/ui/DelayedCall.h"
 #include "platform/ui/RectTransform.h"
@@ -78,4 +79,20 @@ void UIPopup::ResetToHide() {
     _showDelay = _hideDelay = eng::Coroutine();
     hide = true;
     Rect()->anchoredPosition = hidePosition;
+}
+
+eng::Routine SlideScreenPanel(eng::Ref<UIPopup> slide, bool* animating, bool show, std::function<void()> finish) {
+    if (!show) Vantrel::GameEngine::AudioManager::PlaySound("Menu Back");
+    *animating = true;
+    float wait = 0;
+    if (UIPopup* s = slide.Get()) {
+        if (show)
+            s->Show();
+        else
+            s->Hide();
+        wait = s->speed;
+    }
+    co_await eng::WaitForSeconds(wait);
+    *animating = false;
+    if (finish) finish();
 }

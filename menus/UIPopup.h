@@ -2,6 +2,8 @@
 // A widget that slides between a shown and a hidden anchored position (panels, bars, dialogs).
 // Each toggle starts its own linear slide in game time; a toggle never stops a slide already
 // running, so two toggles within one duration move the widget together until the later ends.
+#include <functional>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/ui/UiEvent.h"
@@ -41,3 +43,9 @@ private:
     eng::RectTransform* _rect = nullptr;
     eng::Coroutine _showDelay, _hideDelay;
 };
+
+// A screen's panel slid in (show) or out with the screen's busy flag set for the slide's
+// duration, then `finish`. Shown and hidden rather than toggled, so a screen covered mid-slide
+// cannot come back out of step. A slide out plays "Menu Back" first. `animating` belongs to the
+// screen that runs the routine, so it lives as long as the routine does.
+eng::Routine SlideScreenPanel(eng::Ref<UIPopup> slide, bool* animating, bool show, std::function<void()> finish);

@@ -91,15 +91,8 @@ void MenuMissions::SetBottomPanel() {
 // Slides are shown and hidden, not toggled: a screen covered while its slide was out (the age
 // gate's way back to the title) must not come back toggled out of view.
 eng::Routine MenuMissions::AnimatedShow() {
-    _animating = true;
     SetBottomPanel();
-    double wait = 0;
-    if (auto* s = mainPanelAnimation.Get()) {
-        s->Show();
-        wait = s->speed;
-    }
-    co_await eng::WaitForSeconds(wait);
-    _animating = false;
+    return SlideScreenPanel(mainPanelAnimation, &_animating, true, nullptr);
 }
 
 eng::Routine MenuMissions::AnimatedHide(std::function<void()> finishAction) {
