@@ -116,6 +116,10 @@ TEST(WindowedHost, RefusesScriptsItCannotRunAndFailedScreenshots) {
                       std::string(LR_BIN_DIR) + "/lanerunner --frames 3 --data " + dir.Path().string();
     int status = std::system((run + " --script " + script.string() + " >/dev/null 2>&1").c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
-    status = std::system((run + " --screenshot /no/such/folder/shot.png >/dev/null 2>&1").c_str());
+    // parallel xvfb-run instances can race for a display number and fail to start one: try again
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        status = std::system((run + " --screenshot /no/such/folder/shot.png >/dev/null 2>&1").c_str());
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 1) break;
+    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }

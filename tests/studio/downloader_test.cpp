@@ -70,7 +70,8 @@ TEST_F(DownloaderTest, JobsRunOneAtATimeInOrderEachAfterItsSizeProbe) {
     // queueing into the idle downloader started it at once; the rest wait their turn
     EXPECT_TRUE(WebRequest::Instance()->IsDownloading());
     EXPECT_EQ(WebRequest::QueuedCount(), 2u);
-    ASSERT_TRUE(PumpUntil([&] { return results.size() == 3; }));
+    // the server notes a request as it answers it, so the last note can trail the last reply
+    ASSERT_TRUE(PumpUntil([&] { return results.size() == 3 && web.Requests().size() >= 6; }));
 
     std::vector<std::string> seen;
     for (auto& r : web.Requests()) seen.push_back(r.method + " " + r.target);
