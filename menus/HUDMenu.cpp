@@ -156,7 +156,8 @@ eng::Routine HUDMenu::ShowRoutine() {
 
 void HUDMenu::InitialiseHUD() {
     if (TempData::DistanceThisRun != 0) return;
-    // the tutorial's prompt set-up joins here with the in-game tutorial (TutorialManager::InitialiseHUD)
+    if (TutorialManager::TutorialPending())
+        if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->InitialiseHUD();
     InitialiseGemTimer();
     if (auto* b = boostButtonAnimation.Get())
         b->SetActive(SaveData::SuperBoost() > 0 && !TempData::ChallengeModeEnabled && TutorialManager::CompletedTutorial() &&
@@ -206,7 +207,8 @@ void HUDMenu::UpdateHUD() {
     UpdateStats();
     UpdateGemTimer();
     if (MessageBox::IsShowingDialog()) PauseButtonOnClick();
-    // the in-game tutorial's HUD step joins here with it (TutorialManager::UpdateHUD)
+    if (TutorialManager::TutorialPending())
+        if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->UpdateHUD();
 }
 
 void HUDMenu::UpdateStats() {

@@ -109,6 +109,9 @@ class GameManager : public eng::Component {
     void CreateCellModel(stCell& cell);
     void CreateCoins(stCell& cell);
     void CreateObstacles(stCell& cell);
+    // A hand-placed obstacle (the tutorial's) on a live cell: a model for its kind and a pooled
+    // obstacle object added to the cell's list, the model then moved to the world position.
+    ZKObstacle* PlaceObstacle(stCell& cell, const ZKObstacleDefinition& def, eng::Vector3 worldPosition);
     void SpawnStartingCoins(stCell& cell);
     void CreateCoinsFromObstacle(stCell& cell, eng::GameObject* obstacle, eng::Vector3 offset);
     ManagedGameObject* CreateMeshForObstacleType(ObstacleType type);

@@ -241,6 +241,14 @@ void GameManager::CreateObstacles(stCell& cell) {
     }
 }
 
+ZKObstacle* GameManager::PlaceObstacle(stCell& cell, const ZKObstacleDefinition& def, eng::Vector3 worldPosition) {
+    ManagedGameObject* model = CreateMeshForObstacleType(def.Type);
+    std::shared_ptr<ZKObstacle> o = NewObstacle(model, &def, &cell);
+    cell.m_ObstacleList.push_back(o);
+    if (eng::Transform* t = model ? model->transform() : nullptr) t->SetPosition(worldPosition);
+    return o.get();
+}
+
 void GameManager::CreateCoinsFromObstacle(stCell& cell, eng::GameObject* obstacle, eng::Vector3 offset) {
     if (GameCoinManager* coins = _coinManager.Get())
         if (Coin* c = coins->SpawnCoin(offset, obstacle)) cell.m_Coins.push_back(c);

@@ -21,6 +21,7 @@
 #include "run/NoJumpZone.h"
 #include "run/ObstacleOverride.h"
 #include "run/SmashObstacle.h"
+#include "run/TutorialManager.h"
 #include "run/ZKObstacle.h"
 #include "run/player/PlayerController.h"
 #include "run/stCell.h"
@@ -254,6 +255,7 @@ void RegisterRunCatalogueComponents() {
 void RegisterRunCommands() {
     eng::HostScript::RegisterCommand("run", RunCommand);
     eng::RegisterDumpSection("run", DumpRun);
+    RegisterTutorialDump();
 }
 
 }  // namespace Vantrel::GameEngine

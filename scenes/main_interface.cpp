@@ -126,6 +126,7 @@ MenuManager* BuildInterface() {
     BuildEndScreens(t);
     BuildPurchasesPopup(t);
     BuildHUDMenu(t);
+    BuildTutorialHUD(t);
     BuildTutorialPopup(t);
     BuildTopBar(t);
     MenuShoppingList* shoppingPopup = BuildShoppingListPopup(t);

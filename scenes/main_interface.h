@@ -101,6 +101,8 @@ Vantrel::GameEngine::MenuPause* BuildMenuPause(eng::Transform* router);
 Vantrel::GameEngine::MenuSettings* BuildMenuSettings(eng::Transform* router);
 // The pre-run tutorial popup; its continue button starts the run through the title.
 eng::GameObject* BuildTutorialPopup(eng::Transform* router);
+// The tutorial's prompt panel in the HUD's panel, handed to the scene's tutorial manager.
+eng::GameObject* BuildTutorialHUD(eng::Transform* router);
 
 // The more-games screen; after the reward flight, whose coins its free-coins tile flies.
 Vantrel::GameEngine::VantrelMoreGamesManager* BuildMoreGames(eng::Transform* router);

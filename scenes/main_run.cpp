@@ -16,14 +16,40 @@
 #include "run/RunComponents.h"
 #include "run/TileLoader.h"
 #include "run/TrackManager.h"
+#include "run/TutorialManager.h"
 #include "run/camera/GameCamera.h"
 #include "run/input/InputManager.h"
 #include "run/player/PlayerController.h"
+#include "run/stCell.h"
 #include "scenes/main_scene.h"
 
 namespace scenes {
 
 using namespace Vantrel::GameEngine;
+
+namespace {
+
+// The tutorial track's own obstacles, on its sixth cell: a barricade across all three lanes just
+// past the second slow zone (z 215 to 220). The runner halts in that zone until the double tap,
+// whose rainbow shield then carries it through the barricades: what the shield does is seen at
+// once. One node each, so the obstacle step leaves them where they are put.
+void BuildTutorialObstacles(TutorialManager& tutorial) {
+    constexpr float kWallZ = 228;
+    constexpr float cellZ = TutorialManager::kObstacleCellIndex * stCell::kCellLength;
+    for (float x : {-1.5f, 0.0f, 1.5f}) {
+        TutorialManager::TutorialObstacle o;
+        o.obstacleName = "Shield Barricade";
+        o.position = {x, 0, kWallZ};
+        o.definition.Type = ObstacleType::BARRICADE;
+        o.definition.PositionNodes = {{x, 0, kWallZ - cellZ}};
+        o.definition.RotationNodes = {{0, 0, 0}};
+        o.definition.animationToPlay = ObstacleAnimationType::HIT_JUMP;
+        o.definition.hitSoundToPlay = ObstacleHitSound::METAL;
+        tutorial.tutorialObstacles.push_back(std::move(o));
+    }
+}
+
+}  // namespace
 
 void BuildMainRun(eng::Scene& scene) {
     (void)scene;
@@ -68,6 +94,8 @@ void BuildMainRun(eng::Scene& scene) {
     // before the runner and the run controller: a frame's swipes reach the runner before it moves
     eng::CreateGameObject("InputManager")->AddComponent<InputManager>();
     auto* player = eng::CreateGameObject("Player")->AddComponent<PlayerController>();
+
+    BuildTutorialObstacles(*eng::CreateGameObject("TutorialManager")->AddComponent<TutorialManager>());
 
     auto* gm = eng::CreateGameObject("GameManager")->AddComponent<GameManager>();
     gm->inGameObstacles = GameManager::InGameObstacles::FromCatalogue();

@@ -253,6 +253,8 @@ void PlayerController::UpdatePlayer() {
     CheckInPipe(ModelPosition());
     UpdateCollisions();
     if (playerAnim) playerAnim->UpdateAnimationSpeeds(PlayerUpdateTimeMultiplier);
+    // the slow zones exist for the tutorial only; its speed factor is read only until it is done
+    if (!TutorialManager::CompletedTutorial()) TutorialManager::UpdateTutorial(ModelPosition());
     if (currentPlayerState != PlayerState::Dead) UpdateResurrectionTimers();
     ShadowUpdate();
 }
@@ -477,12 +479,12 @@ void PlayerController::OnSwipeReceived(InputManager* sender, SwipeDirection dire
         case SwipeDirection::Up:
             if (!TempData::canSwipeUp) return;
             OnJump();
-            // the tutorial's stage reports (4 after a jump, 5 after a slide, 2 and 3 after lane
-            // changes) join with the tutorial's stages
+            TutorialManager::UpdateTutorialStage(TutorialManager::TUTORIAL_SWIPE_DOWN_ID);
             break;
         case SwipeDirection::Down:
             if (!TempData::canSwipeDown) return;
             playerMovement->OnSlide(*this, playerAnim.get(), false);
+            TutorialManager::UpdateTutorialStage(5);
             break;
         case SwipeDirection::Left:
         case SwipeDirection::Right: {
@@ -493,6 +495,7 @@ void PlayerController::OnSwipeReceived(InputManager* sender, SwipeDirection dire
             m_MovingLeft = left;
             playerMovement->m_TargetTilt += left ? -PlayerMovement::kLaneWidth : PlayerMovement::kLaneWidth;
             if (playerAnim) playerAnim->ChangeLane(left, IsOnGround());
+            TutorialManager::ReportLaneChange(left);
             // off the outer lane: a stumble, and the lean clamps the target back
             if (std::fabs(playerMovement->m_TargetTilt) > PlayerMovement::kLaneWidth) Stumble();
             break;
@@ -507,6 +510,7 @@ void PlayerController::OnDoubleTap(InputManager* sender, const eng::Touch& touch
         TempData::InvincibilityCooldown > 0 || TempData::InvincibilityTimeRemaining > 0 || TempData::SuperBoostTime > 0 ||
         currentPlayerState == PlayerState::Dead)
         return;
+    TutorialManager::ReportDoubleTap();
     if (TutorialManager::ShowingTutorial) {
         if (playerPowerups) playerPowerups->StartShield();
         AnalyticsLogger::LogEvent("tutorial_steps", "step", "Invincibility");

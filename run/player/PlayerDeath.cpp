@@ -221,6 +221,8 @@ eng::Routine PlayerController::WaitForResurrection() {
             holder->transform().SetLocalPosition({});
             holder->transform().SetEulerAngles({0, 0, 90});
         }
+    if (TutorialManager::ShowingTutorial)
+        if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->ResetStages();
     m_ReviveRoutine = false;
 }
 
