@@ -207,7 +207,7 @@ void HUDMenu::UpdateHUD() {
     UpdateStats();
     UpdateGemTimer();
     if (MessageBox::IsShowingDialog()) PauseButtonOnClick();
-    if (TutorialManager::TutorialPending())
+    if (TutorialManager::ShowingTutorial && TutorialManager::ShowInGameTutorial())
         if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->UpdateHUD();
 }
 

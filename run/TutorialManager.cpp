@@ -182,7 +182,15 @@ void TutorialManager::HidePrompt() {
 }
 
 void TutorialManager::UpdateHUD() {
-    if (!ShowingTutorial || CompletedTutorial() || !ShowInGameTutorial()) return;
+    if (!ShowingTutorial || !ShowInGameTutorial()) return;
+    if (CompletedTutorial()) {
+        // done another way while the prompt still shows (the first coin sprint's end): the
+        // prompt goes, as at the end count's end, rather than staying up for the rest of the run
+        _showEndTutorial = false;
+        HidePrompt();
+        ShowingTutorial = false;
+        return;
+    }
     eng::GameObject* hud = tutorialHUD.Get();
     if (_showEndTutorial) {
         _tutorialEndTimer -= eng::Time::DeltaTime();

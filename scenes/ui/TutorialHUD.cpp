@@ -76,6 +76,8 @@ eng::GameObject* BuildTutorialHUD(eng::Transform* router) {
     tap->gameObject()->AddComponent<TapPulse>();
     tap->gameObject()->SetActive(false);
 
+    // a prompt over the track: swipes and taps that start on it still steer the runner
+    for (eng::Image* img : {back, portrait, arrow, tap}) img->raycastTarget = false;
     panel->SetActive(false);
     if (tutorial) {
         tutorial->tutorialHUD = panel;
