@@ -241,17 +241,23 @@ TEST_F(TutorialTest, ArrowGlidesInToOneUnitOutAndFadesIn) {
 }
 
 TEST_F(TutorialTest, ANewArrowStopsTheEarlierOnesRoutines) {
-    tm->ShowTutArrow({0, 0, 0}, {0, -1, 0});
-    Frames(3);
-    tm->ShowTutArrow({0, 0, 90}, {1, 0, 0});
-    EXPECT_EQ(tm->ArrowRoutinesRunning(), 2);
+    const size_t before = E().Routines().LiveCount();
+    // prompts that follow each other quickly, each arrow shown before the last one settled
+    const std::pair<eng::Vector3, eng::Vector3> arrows[] = {
+        {{0, 0, 90}, {1, 0, 0}}, {{0, 0, -90}, {-1, 0, 0}}, {{0, 0, 0}, {0, -1, 0}}, {{0, 0, 180}, {0, 1, 0}}};
+    for (const auto& [rotation, offset] : arrows) {
+        tm->ShowTutArrow(rotation, offset);
+        EXPECT_EQ(E().Routines().LiveCount() - before, 2u);
+        Frames(3);
+    }
+    // the fade starts over with the newest arrow: an earlier fade would speed it up
+    EXPECT_NEAR(arrow->color.a, 4 * 5.0f / 60, 1e-4f);
     for (int i = 0; i < 60; ++i) {
         Frames(1);
-        // only the newest arrow's glide writes: nothing pulls it back along the old one's axis
-        ASSERT_FLOAT_EQ(ArrowAt().y, 0) << i;
-        ASSERT_LE(tm->ArrowRoutinesRunning(), 2);
+        ASSERT_FLOAT_EQ(ArrowAt().x, 0) << i;
     }
-    EXPECT_NEAR(ArrowAt().x, 1, 0.21f);
+    EXPECT_NEAR(ArrowAt().y, 1, 0.21f);
+    EXPECT_EQ(E().Routines().LiveCount(), before);
 }
 
 // ------------------------------------------------------------------ the tutorial track
