@@ -61,12 +61,7 @@ void GameManager::CreateCells() {
     // first transition into a new area otherwise makes its model in the middle of a run.
     for (const auto& record : EnvironmentManager::Instance()->assetData)
         if (record && record->Theme == TempData::CurrentTheme)
-            if (eng::TemplatePtr t = record->ObjectData()) {
-                PoolingManager* pm = PoolingManager::Manager();
-                auto it = pm ? pm->Pools().find(t) : decltype(pm->Pools().end()){};
-                if (pm && (it == pm->Pools().end() || it->second.Objects.empty()))
-                    PoolingManager::Recycle(PoolingManager::Create(t, {0, -10000, 0}));
-            }
+            PoolingManager::Warm(record->ObjectData());
     m_cells.push_back(NewCell(0, 0, 0, CellType::StartTile, nullptr));
     if (TempData::CurrentSubTheme != CellSubTheme::Tutorial) TempData::TileSpawnList.push_back(Tile::StraightEmpty);
     // the runner waits on the start cell until a run begins
@@ -158,7 +153,7 @@ void GameManager::InitializeTile(stCell& cell) {
     cell.SetHasInitialized(true);
     CreateCellModel(cell);
     CreateCoins(cell);
-    // pickups are laid here once the spawns exist
+    InitializeTilePowerups(cell);
 }
 
 CellSubTheme GameManager::NextSubArea(CellSubTheme current) {

@@ -71,6 +71,7 @@ void BuildMainRun(eng::Scene& scene) {
 
     auto* gm = eng::CreateGameObject("GameManager")->AddComponent<GameManager>();
     gm->inGameObstacles = GameManager::InGameObstacles::FromCatalogue();
+    gm->inGamePowerUps = GameManager::InGamePowerUps::FromCatalogue();
     gm->m_GamePlayer = player;
     gm->_coinManager = coins;
     gm->rainbowObject = wall;
