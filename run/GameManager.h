@@ -197,6 +197,8 @@ private:
     eng::Routine RainbowRoadTimer();
     // Ends a phase with the run: no fade and no new runner (the run is over).
     void EndRainbowRoadWithRun();
+    // Both switches: the whole track laid again in the theme, the runner made anew on it.
+    void RebuildInTheme(CellTheme theme);
     // One of each pickup model made and pooled while the scene starts, so the first of a kind
     // on the track comes from the pool rather than in the middle of a run.
     void WarmPickupModels();

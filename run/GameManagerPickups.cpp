@@ -267,12 +267,7 @@ void GameManager::ActivateRainbowRoad() {
         return;
     }
     if (RainbowRoadActive()) return;
-    DestroyAllCells();
-    EnvironmentManager::Instance()->UnloadEnvironment(TempData::CurrentTheme);
-    TempData::CurrentTheme = CellTheme::RainbowRoad;
-    spawnedStartingSet = false;
-    CreateCells();
-    RainbowRoadTransition();
+    RebuildInTheme(CellTheme::RainbowRoad);
     AnalyticsLogger::LogEvent("Rainbow_Road_Started");
     if (_rainbowRoadCoroutine) StopCoroutine(_rainbowRoadCoroutine);
     _rainbowRoadCoroutine = StartCoroutine(RainbowRoadTimer());
@@ -293,12 +288,7 @@ void GameManager::DeactivateRainbowRoad() {
     _rainbowRoadCoroutine = {};
     TempData::CoinSprintEnabled = false;
     TempData::CoinSprintTime = 0;
-    DestroyAllCells();
-    EnvironmentManager::Instance()->UnloadEnvironment(TempData::CurrentTheme);
-    TempData::CurrentTheme = CellTheme::NewYork;
-    spawnedStartingSet = false;
-    CreateCells();
-    RainbowRoadTransition();
+    RebuildInTheme(CellTheme::NewYork);
     AnalyticsLogger::LogEvent("Rainbow_Road_Ended");
     PlayerController* p = m_GamePlayer.Get();
     DisableRainbowGameObjects(RunnerModel(p));
@@ -312,6 +302,16 @@ void GameManager::DeactivateRainbowRoad() {
     }
     EndSuperBoost(p);
     if (HUDMenu* hud = MenuManager::HUDMenu.Get()) hud->UpdateShields();
+}
+
+void GameManager::RebuildInTheme(CellTheme theme) {
+    DestroyAllCells();
+    EnvironmentManager::Instance()->UnloadEnvironment(TempData::CurrentTheme);
+    TempData::CurrentTheme = theme;
+    // a new opening pattern on the new start cell
+    spawnedStartingSet = false;
+    CreateCells();
+    RainbowRoadTransition();
 }
 
 void GameManager::RainbowRoadTransition() {
