@@ -92,7 +92,7 @@ TEST_F(ParticlesTest, AnInactiveEffectStandsStill) {
 }
 
 TEST_F(ParticlesTest, ParticlesFlyOutFromWhereTheyWereBornAtTheEffectsSpeed) {
-    ParticleSystem* ps = Make(1.0f, false, 2.0f, 0.0f, 0);
+    ParticleSystem* ps = Make(1.0f, false, 1.0f, 0.0f, 0);
     ps->speed = 3;
     ps->transform().SetPosition({1, 2, 3});
     ps->Emit(20);  // at once, without Play
