@@ -28,6 +28,7 @@
 #include "run/TutorialManager.h"
 #include "run/ZKObstacle.h"
 #include "run/ZKSegmentManager.h"
+#include "run/ZKTrashDumperManager.h"
 #include "run/camera/GameCamera.h"
 #include "run/player/PlayerController.h"
 #include "run/stCell.h"
@@ -118,7 +119,7 @@ void GameManager::Update() {
         // by index: a step may ask the controller to rebuild the track
         for (size_t i = 0; i < m_cells.size(); ++i)
             if (m_cells[i]) m_cells[i]->OnUpdate();
-        // the dormant objects' step joins here once they exist
+        ZKTrashDumperManager::OnUpdate();
     }
     if (HUDMenu* hud = MenuManager::HUDMenu.Get()) hud->UpdateHUD();
     if (GameCoinManager* coins = _coinManager.Get()) coins->OnUpdate();

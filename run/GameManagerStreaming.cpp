@@ -18,6 +18,7 @@
 #include "run/TutorialManager.h"
 #include "run/ZKObstacle.h"
 #include "run/ZKSegmentManager.h"
+#include "run/ZKTrashDumperManager.h"
 #include "run/player/PlayerController.h"
 #include "run/stCell.h"
 
@@ -195,7 +196,7 @@ void GameManager::CreateCellModel(stCell& cell) {
 
 void GameManager::ClearUninitilized() {
     TempData::TileSpawnList.clear();
-    // the dormant objects' release joins here once they exist
+    ZKTrashDumperManager::Release();
     for (size_t i = m_cells.size(); i-- > 0;) {
         stCell* c = m_cells[i].get();
         if (c != TempData::PlayerCurrentCell && !c->HasInitialized()) ReleaseAndRemove(i);
@@ -295,7 +296,7 @@ void GameManager::SpawnStartingCoins(stCell& cell) {
 
 void GameManager::DestroyAllCells() {
     TempData::TileSpawnList.clear();
-    // the dormant objects' release joins here once they exist
+    ZKTrashDumperManager::Release();
     for (size_t i = m_cells.size(); i-- > 0;) ReleaseAndRemove(i);
     m_cells.clear();
     TempData::PlayerCurrentCell = nullptr;

@@ -23,6 +23,7 @@
 #include "run/Tile.h"
 #include "run/ObstacleOverride.h"
 #include "run/SmashObstacle.h"
+#include "run/ZKBreakableObject.h"
 #include "run/ZKObstacle.h"
 #include "run/player/PlayerController.h"
 #include "run/stCell.h"
@@ -50,6 +51,7 @@ void InstallRunHooks() {
         Clouds* clouds = Clouds::m_Instance.Get();
         return clouds ? clouds->SpawnCloud(at, rot, grid) : nullptr;
     };
+    ZKBreakableObject::InstallCellHooks();
 }
 
 namespace {
@@ -305,6 +307,7 @@ void RegisterRunCatalogueComponents() {
     eng::ModelCatalogue::RegisterComponent("ObstacleOverride", AddOverride);
     eng::ModelCatalogue::RegisterComponent("SmashObstacle", AddSmash);
     eng::ModelCatalogue::RegisterComponent("NoJumpZone", AddNoJumpZone);
+    ZKBreakableObject::RegisterCatalogueComponent();
 }
 
 void RegisterRunCommands() {
