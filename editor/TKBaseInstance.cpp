@@ -110,16 +110,7 @@ std::string TKBaseInstance::PositionText(eng::Vector3 p) {
 }
 
 void TKBaseInstance::DrawBox(eng::Vector3 a, eng::Vector3 b, eng::Color color) {
-    eng::Vector3 c[8];
-    for (int i = 0; i < 8; ++i) c[i] = {(i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z};
-    eng::LineDrawing::Begin(color);
-    for (int i = 0; i < 8; ++i)
-        for (int bit : {1, 2, 4})
-            if (!(i & bit)) {
-                eng::LineDrawing::Vertex(c[i]);
-                eng::LineDrawing::Vertex(c[i | bit]);
-            }
-    eng::LineDrawing::End();
+    eng::LineDrawing::WireBox(a, b, color);
 }
 
 void TKBaseInstance::DrawLeafRow(eng::gui::Gui& gui, int level) {

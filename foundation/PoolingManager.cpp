@@ -75,4 +75,11 @@ void PoolingManager::_NUKEOBJECT(eng::GameObject* go) {
     if (go) eng::Destroy(go);
 }
 
+void PoolingManager::Warm(const eng::TemplatePtr& prefab) {
+    PoolingManager* pm = Manager();
+    if (!pm || !prefab) return;
+    auto it = pm->Pools().find(prefab);
+    if (it == pm->Pools().end() || it->second.Objects.empty()) Recycle(Create(prefab, {0, -10000, 0}));
+}
+
 }  // namespace Vantrel::GameEngine

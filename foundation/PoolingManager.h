@@ -35,6 +35,9 @@ class PoolingManager : public eng::Component {
     static ManagedGameObject* CreateRandom(const std::vector<eng::TemplatePtr>& prefabs);
     // Back to its pool: deactivated where it stands. Null is ignored.
     static void Recycle(ManagedGameObject* managed);
+    // One copy made now and pooled, unless the pool holds one already: what a scene makes while
+    // it starts, so that the first use during play comes from the pool.
+    static void Warm(const eng::TemplatePtr& prefab);
     // For objects the pools did not make (the camera target, the runner model): destroyed.
     static void Recycle(eng::GameObject* go);
 

@@ -1,5 +1,8 @@
 #include "foundation/SaveData.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include <cstdint>
 
 #include "foundation/AnalyticsLogger.h"
@@ -154,16 +157,27 @@ void SaveData::ForgetCachedLevels() {
 
 // ------------------------------------------------------------------ shopping list
 
-int SaveData::GetShoppingItemCurrent(int id) {
-    return eng::Prefs::GetInt(eng::Format("ShoppingItem{0}Current", id), -1);
-}
-void SaveData::SetShoppingItemCurrent(int id, int value) {
-    eng::Prefs::SetInt(eng::Format("ShoppingItem{0}Current", id), value);
-}
-int SaveData::GetShoppingItemTotal(int id) { return eng::Prefs::GetInt(eng::Format("ShoppingItem{0}Total", id), 10); }
-void SaveData::SetShoppingItemTotal(int id, int value) {
-    eng::Prefs::SetInt(eng::Format("ShoppingItem{0}Total", id), value);
-}
+namespace {
+// "ShoppingItem{id}Current" / "ShoppingItem{id}Total", written into a buffer of its own: a
+// pickup during a run reads and writes these, and a playing frame makes no heap allocation.
+class ShoppingKey {
+public:
+    ShoppingKey(int id, std::string_view suffix) {
+        const int n = std::snprintf(buf_, sizeof buf_, "ShoppingItem%d%.*s", id, static_cast<int>(suffix.size()), suffix.data());
+        len_ = n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof buf_ - 1);
+    }
+    operator std::string_view() const { return {buf_, len_}; }
+
+private:
+    char buf_[48];
+    size_t len_ = 0;
+};
+}  // namespace
+
+int SaveData::GetShoppingItemCurrent(int id) { return eng::Prefs::GetInt(ShoppingKey(id, "Current"), -1); }
+void SaveData::SetShoppingItemCurrent(int id, int value) { eng::Prefs::SetInt(ShoppingKey(id, "Current"), value); }
+int SaveData::GetShoppingItemTotal(int id) { return eng::Prefs::GetInt(ShoppingKey(id, "Total"), 10); }
+void SaveData::SetShoppingItemTotal(int id, int value) { eng::Prefs::SetInt(ShoppingKey(id, "Total"), value); }
 
 // ------------------------------------------------------------------ mission tags
 

@@ -6,7 +6,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/SaveData.h"
 #include "foundation/TempData.h"
-#include "leveldata/TKPowerupData.h"
+#include "run/Tile.h"
 #include "menus/MenuManager.h"
 #include "platform/core/gameobject.h"
 #include "platform/host/dump.h"
@@ -37,9 +37,9 @@ void OfferLetterSpot() {
         return;
     }
     stCell* ahead = cell->GetNextCell() ? cell->GetNextCell() : cell;
-    TKPowerupData spot;
+    PowerUpDefinition spot;
     PlayerController* p = PlayerController::Instance.Get();
-    spot.SetPosition({p ? p->Lane : 0.0f, 0, 0});
+    spot.position = {p ? p->Lane : 0.0f, 0, 0};
     gm->spawnLetter = true;
     gm->SpawnLetter(spot, *ahead);
 }

@@ -15,7 +15,6 @@
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
-#include "leveldata/TKPowerupData.h"
 #include "progression/DailyTaskManager.h"
 #include "menus/HUDMenu.h"
 #include "menus/MenuManager.h"
@@ -29,6 +28,7 @@
 #include "run/TutorialManager.h"
 #include "run/ZKObstacle.h"
 #include "run/ZKSegmentManager.h"
+#include "run/ZKTrashDumperManager.h"
 #include "run/camera/GameCamera.h"
 #include "run/player/PlayerController.h"
 #include "run/stCell.h"
@@ -46,6 +46,7 @@ void GameManager::Awake() {
     m_cells.reserve(64);
     m_CellPool.reserve(64);
     m_ObstaclePool.reserve(256);
+    m_PickupPool.reserve(64);
 }
 
 void GameManager::OnDestroy() {
@@ -54,6 +55,7 @@ void GameManager::OnDestroy() {
     m_cells.clear();
     m_CellPool.clear();
     m_ObstaclePool.clear();
+    m_PickupPool.clear();
     TempData::PlayerCurrentCell = nullptr;
     if (Instance == this) Instance = nullptr;
 }
@@ -94,7 +96,11 @@ void GameManager::Start() {
     } else {
         TempData::CurrentSubTheme = CellSubTheme::Tutorial;
     }
-    // the shopping items of the edition are taken here once pickups are laid
+    if (auto profile = CharacterManager::GameProfile()) _shoppingListPrefabs = profile->shoppingCollectibles;
+    if (_shoppingListPrefabs.size() < 4)
+        eng::Log::Warning("GameManager: the edition has " + std::to_string(_shoppingListPrefabs.size()) +
+                          " shopping items of 4; the others are never placed");
+    WarmPickupModels();
 
     CreateCells();
     eng::Application::SetTargetFrameRate(-1);
@@ -113,7 +119,7 @@ void GameManager::Update() {
         // by index: a step may ask the controller to rebuild the track
         for (size_t i = 0; i < m_cells.size(); ++i)
             if (m_cells[i]) m_cells[i]->OnUpdate();
-        // the dormant objects' step joins here once they exist
+        ZKTrashDumperManager::OnUpdate();
     }
     if (HUDMenu* hud = MenuManager::HUDMenu.Get()) hud->UpdateHUD();
     if (GameCoinManager* coins = _coinManager.Get()) coins->OnUpdate();
@@ -159,8 +165,7 @@ void GameManager::StartNewGame() {
         CreateCells();
     } else {
         spawnPowerUp = spawnLetter = shoppingCardSpawn = spawnRainbowRoad = true;
-        // the four pickup spawn timers start here once pickups are laid; the letter timer raises
-        // spawnLetter every RemoteConfiguration::letterDelay() seconds and SpawnLetter takes it
+        StartSpawnTimers();
     }
     TempData::ResetData();
     if (PlayerController* p = m_GamePlayer.Get()) p->CreatePlayer(m_cells.empty() ? nullptr : m_cells.front().get());
@@ -173,18 +178,21 @@ void GameManager::StartNewGame() {
 void GameManager::RunAgain() {
     TempData::ResetData();
     DestroyAllCells();
+    EndRainbowRoadWithRun();
     ResetData();
     CreateCells();
     StartNewGame();
 }
 
 void GameManager::EndGame() {
-    // the pickup spawn timers stop here once they exist
+    // (a star challenge started none; stopping nothing is harmless)
+    StopSpawnTimers();
     if (PlayerController* p = m_GamePlayer.Get()) {
         if (PlayerPowerups* pp = p->Powerups()) pp->StopShield();
         p->RemovePlayer();
     }
     DestroyAllCells();
+    EndRainbowRoadWithRun();
     EnvironmentManager::Instance()->UnloadEnvironment(TempData::CurrentTheme);
     ResetData();
     if (TutorialManager::CompletedTutorial())
@@ -212,14 +220,6 @@ eng::Routine GameManager::LateCameraMove(eng::Vector3 position, eng::Vector3 eul
         cam->transform().SetPosition(position);
         cam->transform().SetEulerAngles(euler);
     }
-}
-
-bool GameManager::SpawnLetter(const TKPowerupData& spot, stCell& cell) {
-    if (!spawnLetter) return false;
-    spawnLetter = false;
-    // the spot is used up even when no letter goes out (word complete, one already out)
-    if (DailyTaskManager* m = DailyTaskManager::Manager.Get()) m->SpawnLetter(cell, spot.Position() + cell.CellPosition);
-    return true;
 }
 
 void GameManager::ResetData() {

@@ -27,7 +27,6 @@
 namespace eng {
 class Camera;
 }
-class TKPowerupData;
 
 namespace Vantrel::GameEngine {
 
@@ -39,6 +38,8 @@ class ManagedGameObject;
 class GameCoinManager;
 class PlayerController;
 class RainbowWall;
+class PowerUpDefinition;
+class PowerUpObject;
 struct CutsceneCameraTransform;
 
 class GameManager : public eng::Component {
@@ -56,6 +57,14 @@ class GameManager : public eng::Component {
         static std::string_view FieldName(ObstacleType t);
     };
 
+    // The pickup models by kind (set on the scene).
+    struct InGamePowerUps {
+        eng::TemplatePtr magnetPrefab, scoreMultiplierPrefab, monthlyCollectable, mysteryBox, doubleJump,
+            invincibilityPrefab, rainbowRoadPrefab, challengeTokenPrefab;
+        // The catalogue's model of each kind, "Pickups/<Kind>".
+        static InGamePowerUps FromCatalogue();
+    };
+
     // The house-advert feed as the retry routine sees it; the house-advert manager provides it.
     struct HouseAdFeed {
         virtual ~HouseAdFeed() = default;
@@ -67,6 +76,7 @@ class GameManager : public eng::Component {
 
     // ---- set in the scene
     InGameObstacles inGameObstacles;
+    InGamePowerUps inGamePowerUps;
     eng::Ref<PlayerController> m_GamePlayer;
     eng::Ref<GameCoinManager> _coinManager;
     eng::Ref<RainbowWall> rainbowObject;
@@ -74,7 +84,14 @@ class GameManager : public eng::Component {
     // The scene's main 3D camera, taken at start; each shown screen enables or disables it.
     eng::Ref<eng::Camera> mainCamera;
 
+    // Pickup spawning: each kind's flag is raised by its timer, every interval of the remote
+    // settings, and lowered by the first pickup spot that takes it. The countdowns are seconds.
     bool spawnPowerUp = false, spawnLetter = false, shoppingCardSpawn = false, spawnRainbowRoad = false;
+    float powerUpSpawnTimer = 0, letterSpawnTimer = 0, shoppingCardSpawnTimer = 0, rainbowRoadSpawnTimer = 0;
+    // Seconds of play left in a rainbow-road phase.
+    float rainbowRoadDuration = 0;
+    // The edition's shopping items, from the profile at start; a missing one places nothing.
+    std::vector<eng::TemplatePtr> _shoppingListPrefabs;
     float fastLaneChance = 10, slowLaneChance = 5, jumpPadChance = 15;
     bool spawnedStartingSet = false;
     static constexpr float boxExtents = 0.001f;
@@ -90,9 +107,34 @@ class GameManager : public eng::Component {
     void EndGame();
     void ResetData();
     void DetermineSubTheme();
-    // A power-up spot offered to the daily word's letter: true when the letter's turn had come
-    // (the spot is then used), false to leave the spot to the other pickups.
-    bool SpawnLetter(const TKPowerupData& spot, stCell& cell);
+
+    // ---- pickups on the tiles' spots (each Spawn... tells whether it used the spot)
+    void InitializeTilePowerups(stCell& cell);
+    void CreatePowerUps(stCell& cell);
+    bool SpawnChallengeObject(const PowerUpDefinition& spot, stCell& cell);
+    void SpawnChallengeToken(const PowerUpDefinition& spot, stCell& cell);
+    // The daily word's letter, when its turn has come: the spot is used up even when no letter
+    // goes out (the word is done, or one is out already).
+    bool SpawnLetter(const PowerUpDefinition& spot, stCell& cell);
+    bool SpawnPowerUp(const PowerUpDefinition& spot, stCell& cell);
+    bool SpawnShoppingItem(const PowerUpDefinition& spot, stCell& cell);
+    bool SpawnRainbowRoad(const PowerUpDefinition& spot, stCell& cell);
+    // A pickup of this kind at the spot; none when the kind has no model.
+    PowerUpObject* PlacePickup(const PowerUpDefinition& spot, stCell& cell, PowerUpType type);
+    eng::TemplatePtr GetPowerUpGameObject(PowerUpType type) const;
+    int GetRandomPowerUpIndexFromArray() const;
+    // The four timers: started by StartNewGame, stopped by EndGame.
+    void StartSpawnTimers();
+    void StopSpawnTimers();
+
+    // ---- the rainbow road (both switches run behind the full-screen fade)
+    void ActivateRainbowRoad();
+    void DeactivateRainbowRoad();
+    void RainbowRoadTransition();
+    // A phase is under way (its countdown runs).
+    bool RainbowRoadActive() const;
+    static void EnableRainbowGameObjects(eng::Transform* runner);
+    static void DisableRainbowGameObjects(eng::Transform* runner);
     // The main camera to a fixed pose (its field of view is left alone), now or a frame later.
     void ApplyInstantCameraTransform(const CutsceneCameraTransform& pose, bool useCoroutine);
 
@@ -149,6 +191,20 @@ protected:
 
 private:
     eng::Routine HouseAdRetry();
+    enum class SpawnKind { PowerUp, Letter, ShoppingItem, RainbowRoad };
+    eng::Routine SpawnTimer(SpawnKind kind);
+    eng::Routine PowerUpTimer() { return SpawnTimer(SpawnKind::PowerUp); }
+    eng::Routine LetterSpawnTimer() { return SpawnTimer(SpawnKind::Letter); }
+    eng::Routine ShoppingItemTimer() { return SpawnTimer(SpawnKind::ShoppingItem); }
+    eng::Routine RainbowRoadSpawnTimer() { return SpawnTimer(SpawnKind::RainbowRoad); }
+    eng::Routine RainbowRoadTimer();
+    // Ends a phase with the run: no fade and no new runner (the run is over).
+    void EndRainbowRoadWithRun();
+    // Both switches: the whole track laid again in the theme, the runner made anew on it.
+    void RebuildInTheme(CellTheme theme);
+    // One of each pickup model made and pooled while the scene starts, so the first of a kind
+    // on the track comes from the pool rather than in the middle of a run.
+    void WarmPickupModels();
     eng::Routine LateCameraMove(eng::Vector3 position, eng::Vector3 euler);
     std::shared_ptr<stCell> NewCell(float x, float y, float z, CellType type, const std::shared_ptr<stCell>& previous);
     std::shared_ptr<ZKObstacle> NewObstacle(ManagedGameObject* model, const ZKObstacleDefinition* def, stCell* cell);
@@ -164,6 +220,11 @@ private:
     // released cells and obstacle objects kept for reuse
     std::vector<std::shared_ptr<stCell>> m_CellPool;
     std::vector<std::shared_ptr<ZKObstacle>> m_ObstaclePool;
+    std::vector<std::shared_ptr<PowerUpObject>> m_PickupPool;
+    eng::Coroutine _powerUpSpawnCoroutine, _letterSpawnCoroutine, _shoppingCardSpawnCoroutine,
+        _rainbowRoadSpawnCoroutine;
+    // the phase's countdown, kept so that the end of a run can stop it
+    eng::Coroutine _rainbowRoadCoroutine;
 };
 
 }  // namespace Vantrel::GameEngine

@@ -18,6 +18,7 @@
 #include "run/TutorialManager.h"
 #include "run/ZKObstacle.h"
 #include "run/ZKSegmentManager.h"
+#include "run/ZKTrashDumperManager.h"
 #include "run/player/PlayerController.h"
 #include "run/stCell.h"
 
@@ -61,12 +62,7 @@ void GameManager::CreateCells() {
     // first transition into a new area otherwise makes its model in the middle of a run.
     for (const auto& record : EnvironmentManager::Instance()->assetData)
         if (record && record->Theme == TempData::CurrentTheme)
-            if (eng::TemplatePtr t = record->ObjectData()) {
-                PoolingManager* pm = PoolingManager::Manager();
-                auto it = pm ? pm->Pools().find(t) : decltype(pm->Pools().end()){};
-                if (pm && (it == pm->Pools().end() || it->second.Objects.empty()))
-                    PoolingManager::Recycle(PoolingManager::Create(t, {0, -10000, 0}));
-            }
+            PoolingManager::Warm(record->ObjectData());
     m_cells.push_back(NewCell(0, 0, 0, CellType::StartTile, nullptr));
     if (TempData::CurrentSubTheme != CellSubTheme::Tutorial) TempData::TileSpawnList.push_back(Tile::StraightEmpty);
     // the runner waits on the start cell until a run begins
@@ -158,7 +154,7 @@ void GameManager::InitializeTile(stCell& cell) {
     cell.SetHasInitialized(true);
     CreateCellModel(cell);
     CreateCoins(cell);
-    // pickups are laid here once the spawns exist
+    InitializeTilePowerups(cell);
 }
 
 CellSubTheme GameManager::NextSubArea(CellSubTheme current) {
@@ -200,7 +196,7 @@ void GameManager::CreateCellModel(stCell& cell) {
 
 void GameManager::ClearUninitilized() {
     TempData::TileSpawnList.clear();
-    // the dormant objects' release joins here once they exist
+    ZKTrashDumperManager::Release();
     for (size_t i = m_cells.size(); i-- > 0;) {
         stCell* c = m_cells[i].get();
         if (c != TempData::PlayerCurrentCell && !c->HasInitialized()) ReleaseAndRemove(i);
@@ -308,7 +304,7 @@ void GameManager::SpawnStartingCoins(stCell& cell) {
 
 void GameManager::DestroyAllCells() {
     TempData::TileSpawnList.clear();
-    // the dormant objects' release joins here once they exist
+    ZKTrashDumperManager::Release();
     for (size_t i = m_cells.size(); i-- > 0;) ReleaseAndRemove(i);
     m_cells.clear();
     TempData::PlayerCurrentCell = nullptr;

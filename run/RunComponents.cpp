@@ -19,9 +19,15 @@
 #include "run/GameCoinManager.h"
 #include "run/GameManager.h"
 #include "run/NoJumpZone.h"
+#include "run/PowerUpObject.h"
+#include "run/Tile.h"
 #include "run/ObstacleOverride.h"
 #include "run/SmashObstacle.h"
+<<<<<<< HEAD
 #include "run/TutorialManager.h"
+=======
+#include "run/ZKBreakableObject.h"
+>>>>>>> main
 #include "run/ZKObstacle.h"
 #include "run/player/PlayerController.h"
 #include "run/stCell.h"
@@ -49,6 +55,7 @@ void InstallRunHooks() {
         Clouds* clouds = Clouds::m_Instance.Get();
         return clouds ? clouds->SpawnCloud(at, rot, grid) : nullptr;
     };
+    ZKBreakableObject::InstallCellHooks();
 }
 
 namespace {
@@ -185,12 +192,66 @@ Json DumpRun() {
     out["obstacles"] = gm ? gm->ObstaclesInUse() : 0;
     out["models"] = gm ? gm->PooledModelsInUse() : 0;
     r["handedOut"] = std::move(out);
+    if (gm) {
+        const auto timer = [](bool raised, float countdown) {
+            Json t;
+            t["raised"] = raised;
+            t["countdown"] = std::max(0.0f, countdown);
+            return t;
+        };
+        Json spawn;
+        spawn["powerUp"] = timer(gm->spawnPowerUp, gm->powerUpSpawnTimer);
+        spawn["letter"] = timer(gm->spawnLetter, gm->letterSpawnTimer);
+        spawn["shopping"] = timer(gm->shoppingCardSpawn, gm->shoppingCardSpawnTimer);
+        spawn["rainbowRoad"] = timer(gm->spawnRainbowRoad, gm->rainbowRoadSpawnTimer);
+        r["spawn"] = std::move(spawn);
+        r["rainbowRoad"] = gm->RainbowRoadActive() ? std::max(0.0f, gm->rainbowRoadDuration) : 0.0f;
+        // what stands on the pickup spots of the live cells, oldest cell first
+        Json pickups = Json::array();
+        for (const auto& cell : gm->m_cells) {
+            if (!cell) continue;
+            for (const auto& p : cell->PowerUps) {
+                eng::Transform* t = p && p->mesh ? p->mesh->transform() : nullptr;
+                if (!t) continue;
+                Json e;
+                e["kind"] = std::string(kPowerUpTypeNames.NameOf(p->type));
+                e["x"] = t->Position().x;
+                e["z"] = t->Position().z;
+                pickups.push_back(std::move(e));
+            }
+        }
+        r["pickups"] = std::move(pickups);
+    }
     return r;
 }
 
+// A pickup of the named kind in the runner's lane on the cell ahead, placed as a spot would be.
+void PlacePickupAhead(const std::string& kindName) {
+    GameManager* gm = GameManager::Instance.Get();
+    stCell* cell = TempData::PlayerCurrentCell;
+    PlayerController* p = PlayerController::Instance.Get();
+    if (!gm || !cell || TempData::GameState != GameState::Playing) {
+        eng::Log::Warning("run pickup: no run in progress");
+        return;
+    }
+    PowerUpType kind{};
+    kPowerUpTypeNames.TryParse(kindName, kind);
+    stCell* ahead = cell->GetNextCell() ? cell->GetNextCell() : cell;
+    PowerUpDefinition spot;
+    spot.type = kind;
+    spot.position = {p ? p->Lane : 0.0f, 0.5f, 0};
+    if (!gm->PlacePickup(spot, *ahead, kind)) eng::Log::Warning("run pickup: no model for " + kindName);
+}
+
 std::string RunCommand(const std::vector<std::string>& a, bool run) {
+    PowerUpType kind{};
+    if (a.size() == 2 && a[0] == "pickup") {
+        if (!kPowerUpTypeNames.TryParse(a[1], kind)) return "run pickup takes a pickup kind (Magnet, RainbowRoad, ...)";
+        if (run) PlacePickupAhead(a[1]);
+        return {};
+    }
     if (a.size() != 1 || (a[0] != "start" && a[0] != "end" && a[0] != "revive" && a[0] != "decline"))
-        return "run takes start|end|revive|decline";
+        return "run takes start|end|revive|decline|pickup KIND";
     if (!run) return {};
     if (a[0] == "revive" || a[0] == "decline") {
         // the save-me offer's two answers, as that screen gives them: through the screen when it
@@ -250,6 +311,7 @@ void RegisterRunCatalogueComponents() {
     eng::ModelCatalogue::RegisterComponent("ObstacleOverride", AddOverride);
     eng::ModelCatalogue::RegisterComponent("SmashObstacle", AddSmash);
     eng::ModelCatalogue::RegisterComponent("NoJumpZone", AddNoJumpZone);
+    ZKBreakableObject::RegisterCatalogueComponent();
 }
 
 void RegisterRunCommands() {

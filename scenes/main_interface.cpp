@@ -3,6 +3,7 @@
 #include "economy/MenuScratchCard.h"
 #include "economy/MenuWheelSpin.h"
 #include "economy/MenuShoppingList.h"
+#include "foundation/TransitionFade.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuTopBar.h"
@@ -112,6 +113,14 @@ MessageBox* BuildMessageBox(eng::Transform* router) {
     return box;
 }
 
+// The full-screen fade that hides the run's changes of surroundings (the rainbow road's two
+// switches); clear until a fade starts, and never in the way of a press.
+void BuildTransitionFade(eng::Transform* router) {
+    eng::Image* img = UiPanel("TransitionFade", router, {0, 0}, {1080, 1920}, {1, 1, 1, 0});
+    img->raycastTarget = false;
+    img->gameObject()->AddComponent<TransitionFade>();
+}
+
 MenuManager* BuildInterface() {
     // built inactive, so the router and the box see their children and fields when they wake
     eng::GameObject* root = eng::CreateGameObject("MenuManager");
@@ -144,6 +153,7 @@ MenuManager* BuildInterface() {
     BuildMenuMissions(t);
     BuildMenuPause(t);
     BuildMenuSettings(t);
+    BuildTransitionFade(t);
     BuildAgeGate(t);
     BuildConsentForm(t);
     BuildMessageBox(t);  // last: drawn over every screen

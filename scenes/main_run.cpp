@@ -17,6 +17,7 @@
 #include "run/TileLoader.h"
 #include "run/TrackManager.h"
 #include "run/TutorialManager.h"
+#include "run/ZKTrashDumperManager.h"
 #include "run/camera/GameCamera.h"
 #include "run/input/InputManager.h"
 #include "run/player/PlayerController.h"
@@ -88,8 +89,19 @@ void BuildMainRun(eng::Scene& scene) {
     if (eng::Transform* arc = wallObject->transform().Find("Rainbow")) wall->rainbow = arc->gameObject();
     eng::Transform* burst = wallObject->transform().Find("Particles");
     eng::GameObject* burstObject = burst ? burst->gameObject() : eng::CreateGameObject("Particles", &wallObject->transform());
-    wall->particles = burstObject->AddComponent<eng::ParticleSystem>();
+    // the catalogue gives the burst its look; a model without one still has an effect to play
+    eng::ParticleSystem* burstEffect = burstObject->GetComponent<eng::ParticleSystem>();
+    wall->particles = burstEffect ? burstEffect : burstObject->AddComponent<eng::ParticleSystem>();
     wallObject->SetActive(false);
+
+    auto* dumper = eng::CreateGameObject("TrashDumperManager")->AddComponent<ZKTrashDumperManager>();
+    dumper->DumperPrefab = eng::ModelCatalogue::Find("Track/TrashDumper");
+    for (const char* path : {"Track/TrashItem1", "Track/TrashItem2"})
+        if (eng::TemplatePtr t = eng::ModelCatalogue::Find(path)) dumper->TrashItemPrefabs.push_back(t);
+    if (eng::TemplatePtr dust = eng::ModelCatalogue::Find("Track/DustParticles")) {
+        eng::GameObject* dustObject = eng::Instantiate(dust, &dumper->transform());
+        dumper->DustParticles = dustObject->GetComponent<eng::ParticleSystem>();
+    }
 
     // before the runner and the run controller: a frame's swipes reach the runner before it moves
     eng::CreateGameObject("InputManager")->AddComponent<InputManager>();
@@ -99,6 +111,7 @@ void BuildMainRun(eng::Scene& scene) {
 
     auto* gm = eng::CreateGameObject("GameManager")->AddComponent<GameManager>();
     gm->inGameObstacles = GameManager::InGameObstacles::FromCatalogue();
+    gm->inGamePowerUps = GameManager::InGamePowerUps::FromCatalogue();
     gm->m_GamePlayer = player;
     gm->_coinManager = coins;
     gm->rainbowObject = wall;

@@ -3,6 +3,7 @@
 
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/window/gl_program.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
+#include "platform/particles/particle_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_drawing.h"
 #include "platform/render/mesh_renderer.h"
@@ -232,6 +234,27 @@ void GlRenderer::Render(int width, int height) {
         glUniform4f(impl_->uColor, c.r, c.g, c.b, c.a);
         glBindVertexArray(g.vao);
         glDrawArrays(GL_TRIANGLES, 0, g.count);
+    });
+    // particle effects: each live particle a small cube in the effect's colour, fading with age
+    const std::shared_ptr<eng::Mesh> cube = eng::Mesh::Cube();
+    eng::Engine::Get().Visit([&](eng::GameObject* go) {
+        if (!go->ActiveInHierarchy()) return;
+        auto* ps = go->GetComponent<eng::ParticleSystem>();
+        if (!ps || !ps->Enabled() || !ps->IsAlive()) return;
+        if (cam && !cam->cullingMask.Contains(go->Layer())) return;
+        GpuMesh& g = impl_->Upload(*cube);
+        const float life = ps->lifetime > 0 ? ps->lifetime : 1.0f;
+        const eng::Vector3 side{ps->size, ps->size, ps->size};
+        glBindVertexArray(g.vao);
+        for (const auto& p : ps->Particles()) {
+            Mat4 model = Trs(p.position, eng::Quaternion::Identity(), side);
+            Mat4 mvp = vp * model;
+            const float fade = 1.0f - std::clamp(ps->AgeOf(p) / life, 0.0f, 1.0f);
+            glUniformMatrix4fv(impl_->uMvp, 1, GL_FALSE, mvp.m);
+            glUniformMatrix4fv(impl_->uModel, 1, GL_FALSE, model.m);
+            glUniform4f(impl_->uColor, ps->color.r, ps->color.g, ps->color.b, ps->color.a * fade);
+            glDrawArrays(GL_TRIANGLES, 0, g.count);
+        }
     });
     // the gizmo lines of the last post-render phase, over the scene
     const auto& lines = eng::LineDrawing::Segments();

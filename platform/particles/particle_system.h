@@ -7,9 +7,15 @@
 // seconds. A looping effect starts the next cycle at the end of one; a non-looping effect stops
 // emitting and counts as playing until its last particle has died. The effect advances only
 // while its object is active.
+//
+// A particle is born where the effect's object stands and flies straight out at `speed` units a
+// second. The directions step round the sphere by fixed irrational steps, not the random stream, so
+// an effect never shifts the draws of a seeded run. The window draws each live particle as a
+// small cube of side `size` in `color`, fading out over its lifetime.
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace eng {
 
@@ -25,6 +31,15 @@ class ParticleSystem : public Component {
     float rate = 10.0f;
     int burst = 0;
     int maxParticles = 1000;
+    Color color = Color::White();
+    float speed = 0.0f;
+    float size = 0.1f;
+
+    struct Particle {
+        Vector3 position;  // world space
+        Vector3 velocity;
+        double birth = 0;
+    };
 
     // Starts emitting from where the effect stands; nothing happens while it already plays.
     void Play();
@@ -34,23 +49,30 @@ class ParticleSystem : public Component {
     // the live ones go at once too. Either way IsPlaying is false from now on.
     void Stop(ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     void Clear();
+    // Releases `count` particles at once, playing or not (up to maxParticles alive).
+    void Emit(int count);
+    // Makes room for maxParticles now, so that changing it after creation still leaves a playing
+    // effect allocation-free.
+    void ReserveParticles();
 
     bool IsPlaying() const { return playing_; }
     bool IsEmitting() const { return emitting_; }
     // Particles are alive, whether or not the effect still emits.
-    bool IsAlive() const { return !births_.empty(); }
-    int ParticleCount() const { return static_cast<int>(births_.size()); }
+    bool IsAlive() const { return !particles_.empty(); }
+    int ParticleCount() const { return static_cast<int>(particles_.size()); }
     // Time within the current cycle.
     float Time() const { return static_cast<float>(time_); }
     // Ages of the live particles, oldest first.
     std::vector<float> ParticleAges() const;
+    // The live particles, oldest first.
+    const std::vector<Particle>& Particles() const { return particles_; }
+    float AgeOf(const Particle& p) const { return static_cast<float>(age_ - p.birth); }
 
 protected:
     void Awake() override;
     void Update() override;
 
 private:
-    void Emit(int count);
     void Advance(double dt);
 
     bool playing_ = false;
@@ -59,7 +81,8 @@ private:
     double age_ = 0;      // since Play or Rewind: particle ages are measured against it
     double pending_ = 0;  // fractional particles owed by the rate
     bool burstDue_ = false;
-    std::vector<double> births_;  // in order of birth, so the oldest die first
+    unsigned serial_ = 0;  // particles released so far: picks the next direction
+    std::vector<Particle> particles_;  // in order of birth, so the oldest die first
 };
 
 }  // namespace eng

@@ -226,8 +226,15 @@ void ReadOnly(const std::filesystem::path& file, std::map<std::string, Value, st
 void Put(std::string_view key, Value v) {
     Store& st = TheStore();
     std::lock_guard lock(st.mutex);
-    st.pending[std::string(key)] = v;
-    st.values[std::string(key)] = std::move(v);
+    // a key written before is updated in place: a number written during play makes no new key
+    if (auto it = st.pending.find(key); it != st.pending.end())
+        it->second = v;
+    else
+        st.pending.emplace(std::string(key), v);
+    if (auto it = st.values.find(key); it != st.values.end())
+        it->second = std::move(v);
+    else
+        st.values.emplace(std::string(key), std::move(v));
 }
 
 }  // namespace

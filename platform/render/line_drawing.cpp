@@ -44,6 +44,21 @@ void LineDrawing::End() {
     s.hasPending = false;
 }
 
+void LineDrawing::WireBox(Vector3 a, Vector3 b, Color color) {
+    // corner i takes b's coordinate on each axis whose bit is set; an edge joins two corners one
+    // bit apart
+    Vector3 c[8];
+    for (int i = 0; i < 8; ++i) c[i] = {(i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z};
+    Begin(color);
+    for (int i = 0; i < 8; ++i)
+        for (int bit : {1, 2, 4})
+            if (!(i & bit)) {
+                Vertex(c[i]);
+                Vertex(c[i | bit]);
+            }
+    End();
+}
+
 const std::vector<LineDrawing::Segment>& LineDrawing::Segments() { return S().segments; }
 
 void LineDrawing::NewFrame() {

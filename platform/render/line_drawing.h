@@ -31,6 +31,9 @@ public:
         End();
     }
 
+    // The 12 edges of the axis-aligned box with opposite corners a and b.
+    static void WireBox(Vector3 a, Vector3 b, Color color);
+
     // The segments drawn since the last NewFrame (the last post-render phase).
     static const std::vector<Segment>& Segments();
     // Called by the engine when a frame's post-render phase starts; keeps the storage.

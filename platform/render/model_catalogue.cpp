@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
+#include "platform/particles/particle_system.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/layers.h"
 #include "platform/render/animation.h"
@@ -26,6 +27,12 @@ struct ColliderDesc {
     Vector3 center, size;
     bool enabled = true;
 };
+struct ParticleDesc {
+    float duration = 1, lifetime = 1, rate = 10, speed = 0, size = 0.1f;
+    int burst = 0, maxParticles = 1000;
+    bool looping = false;
+    Color color = Color::White();
+};
 struct ComponentDesc {
     std::string type;
     Json fields;
@@ -39,6 +46,7 @@ struct NodeDesc {
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
     std::optional<ColliderDesc> collider;
+    std::optional<ParticleDesc> particles;
     std::vector<ComponentDesc> components;
     std::vector<NodeDesc> children;
 };
@@ -166,6 +174,39 @@ Json Expand(const Json& node, int depth = 0) {
 
 void CheckAnimation(const Json& f);
 
+ParticleDesc ReadParticles(const Json& f) {
+    if (!f.is_object()) Fail("\"particles\" is not an object");
+    ParticleDesc d;
+    auto number = [](const Json& v, const std::string& k, float lo) {
+        if (!v.is_number()) Fail("particles \"" + k + "\" is not a number");
+        float x = v.get<float>();
+        if (!(x >= lo)) Fail("particles \"" + k + "\" is below " + std::to_string(static_cast<int>(lo)));
+        return x;
+    };
+    auto count = [](const Json& v, const std::string& k) {
+        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 100000)
+            Fail("particles \"" + k + "\" is not a whole number from 0 to 100000");
+        return v.get<int>();
+    };
+    for (auto& [k, v] : f.items()) {
+        if (k == "duration") d.duration = number(v, k, 0);
+        else if (k == "lifetime") d.lifetime = number(v, k, 0);
+        else if (k == "rate") d.rate = number(v, k, 0);
+        else if (k == "speed") d.speed = number(v, k, 0);
+        else if (k == "size") d.size = number(v, k, 0);
+        else if (k == "burst") d.burst = count(v, k);
+        else if (k == "maxParticles") d.maxParticles = count(v, k);
+        else if (k == "color") d.color = ReadColour(v);
+        else if (k == "looping") {
+            if (!v.is_boolean()) Fail("particles \"looping\" is not true or false");
+            d.looping = v.get<bool>();
+        } else if (k != "note") {
+            Fail("particles has no setting \"" + k + "\"");
+        }
+    }
+    return d;
+}
+
 NodeDesc Compile(const Json& raw, const std::string& defaultName) {
     Json node = Expand(raw);
     NodeDesc n;
@@ -212,6 +253,7 @@ NodeDesc Compile(const Json& raw, const std::string& defaultName) {
             Fail("\"collider\" is neither true nor an object");
         }
     }
+    if (auto it = node.find("particles"); it != node.end()) n.particles = ReadParticles(*it);
     if (auto it = node.find("components"); it != node.end()) {
         if (!it->is_array()) Fail("\"components\" is not a list");
         for (auto& c : *it) {
@@ -301,6 +343,20 @@ GameObject* Build(const NodeDesc& n, Transform* parent, const std::string& path)
     if (n.collider) {
         auto* c = go->AddComponent<BoxCollider>(n.collider->center, n.collider->size);
         if (!n.collider->enabled) c->SetEnabled(false);
+    }
+    if (n.particles) {
+        const ParticleDesc& d = *n.particles;
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->duration = d.duration;
+        ps->looping = d.looping;
+        ps->lifetime = d.lifetime;
+        ps->rate = d.rate;
+        ps->burst = d.burst;
+        ps->maxParticles = d.maxParticles;
+        ps->color = d.color;
+        ps->speed = d.speed;
+        ps->size = d.size;
+        ps->ReserveParticles();
     }
     for (const ComponentDesc& c : n.components) AddComponentOf(*go, c, path);
     for (const NodeDesc& ch : n.children) Build(ch, &t, path);

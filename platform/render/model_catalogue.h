@@ -16,6 +16,9 @@
 //   "position", "rotation" (Euler degrees), "scale"      local, [x, y, z]
 //   "box"       { "center", "size", "color" | "material" }   a visible box
 //   "collider"  { "center", "size", "enabled" } | true (the same box as "box")
+//   "particles" { "color", "burst", "rate", "lifetime", "duration", "looping", "speed", "size",
+//                 "maxParticles" }   a ParticleSystem with these settings (the rest keep their
+//                 defaults); it waits for Play like any other effect
 //   "components" [ { "type": "Animation", "clips": [{"name", "length", "wrap"}], "clip" }, ... ]
 //   "children"  [ <node>, ... ]
 //   "note"      free text for whoever reads the file

@@ -137,8 +137,7 @@ void PlayerPowerups::Apply(const PowerUpObject& pickup) {
             if (HUDMenu* h = Hud()) h->UpdateShields();
             if (TransitionFade* f = TransitionFade::Instance())
                 f->Transition(1.5f, 1.5f, [] {
-                    // the rainbow road itself is entered here once the run has it
-                    eng::Log::Info("Rainbow road: not in this build");
+                    if (GameManager* gm = GameManager::Instance.Get()) gm->ActivateRainbowRoad();
                 });
             PlayHearts();
             break;

@@ -90,3 +90,23 @@ TEST_F(ParticlesTest, AnInactiveEffectStandsStill) {
     EXPECT_EQ(ps->ParticleCount(), 11);
     EXPECT_TRUE(ps->IsEmitting());
 }
+
+TEST_F(ParticlesTest, ParticlesFlyOutFromWhereTheyWereBornAtTheEffectsSpeed) {
+    ParticleSystem* ps = Make(1.0f, false, 1.0f, 0.0f, 0);
+    ps->speed = 3;
+    ps->transform().SetPosition({1, 2, 3});
+    ps->Emit(20);  // at once, without Play
+    ps->transform().SetPosition({50, 0, 0});  // those already out do not follow the effect
+    Frames(30);
+    ASSERT_EQ(ps->ParticleCount(), 20);
+    eng::Vector3 mean;
+    for (const auto& p : ps->Particles()) {
+        EXPECT_NEAR((p.position - eng::Vector3{1, 2, 3}).Magnitude(), 1.5f, 1e-3f) << "3 a second for half a second";
+        EXPECT_NEAR(ps->AgeOf(p), 0.5f, 1e-4f);
+        mean += p.position;
+    }
+    mean = mean / 20.0f - eng::Vector3{1, 2, 3};
+    EXPECT_LT(mean.Magnitude(), 0.5f) << "spread all round, not in one direction";
+    Frames(31);
+    EXPECT_FALSE(ps->IsAlive()) << "and die at their lifetime";
+}

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/template.h"
+#include "platform/particles/particle_system.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/animation.h"
 #include "platform/render/camera.h"
@@ -289,4 +290,43 @@ TEST_F(Catalogue, ComponentFieldsAreCheckedAtLoadAndBuildingNeverThrows) {
     ASSERT_NE(grumpy, nullptr) << "the model is built without the component";
     EXPECT_NE(grumpy->transform().Find("Kid"), nullptr);
     EXPECT_TRUE(LogContains("component \"Grumpy\" left off Good/Grumpy"));
+}
+
+TEST_F(Catalogue, AParticleEffectIsBuiltWithItsSettingsAndBadOnesAreLeftOut) {
+    int n = ModelCatalogue::LoadDocument(Doc(R"({"models": {
+        "Test/Sparks": {"children": [{"name": "Burst", "position": [0, 2, 0],
+            "particles": {"color": "#ff0000", "burst": 25, "rate": 5, "lifetime": 0.4, "duration": 0.5,
+                          "looping": true, "speed": 3, "size": 0.2, "maxParticles": 50}}]},
+        "Test/Plain": {"particles": {}},
+        "Bad/Rate": {"particles": {"rate": "lots"}},
+        "Bad/Burst": {"particles": {"burst": -1}},
+        "Bad/Typo": {"particles": {"lifetme": 1}},
+        "Bad/Colour": {"particles": {"color": "red"}}
+      }})"),
+                                         "test");
+    EXPECT_EQ(n, 2);
+    for (const char* bad : {"Bad/Rate", "Bad/Burst", "Bad/Typo", "Bad/Colour"}) EXPECT_EQ(ModelCatalogue::Find(bad), nullptr) << bad;
+    EXPECT_TRUE(LogContains("model \"Bad/Typo\" left out: particles has no setting \"lifetme\""));
+
+    GameObject* sparks = Instantiate(ModelCatalogue::Find("Test/Sparks"));
+    auto* ps = sparks->transform().Find("Burst")->gameObject()->GetComponent<ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(ps->burst, 25);
+    EXPECT_EQ(ps->rate, 5.0f);
+    EXPECT_EQ(ps->lifetime, 0.4f);
+    EXPECT_EQ(ps->duration, 0.5f);
+    EXPECT_TRUE(ps->looping);
+    EXPECT_EQ(ps->speed, 3.0f);
+    EXPECT_EQ(ps->size, 0.2f);
+    EXPECT_EQ(ps->maxParticles, 50);
+    EXPECT_FALSE(ps->IsPlaying()) << "an effect waits for Play";
+    ps->Play();
+    Frames(1);
+    EXPECT_EQ(ps->ParticleCount(), 25);
+
+    auto* plain = Instantiate(ModelCatalogue::Find("Test/Plain"))->GetComponent<ParticleSystem>();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->rate, 10.0f) << "what is not given keeps the effect's default";
+    EXPECT_EQ(plain->maxParticles, 1000);
 }

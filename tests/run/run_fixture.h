@@ -13,6 +13,7 @@
 #include "platform/scenes/scene.h"
 #include "run/GameCoinManager.h"
 #include "run/GameManager.h"
+#include "run/PowerUpObject.h"
 #include "run/ZKObstacle.h"
 #include "run/ZKSegmentManager.h"
 #include "run/stCell.h"
@@ -50,6 +51,8 @@ protected:
     // A run whose runner no obstacle or water stops: for tests of the track rather than of the
     // runner, which would otherwise end at the first blocker nobody steers around.
     void StartShieldedRun() {
+        // nor does the rainbow road, which ends every shield, come along: it has tests of its own
+        gm->inGamePowerUps.rainbowRoadPrefab = nullptr;
         gm->StartNewGame();
         TempData::InvincibilityTimeRemaining = 1e9f;
         TempData::IsInvincible = true;
@@ -67,6 +70,7 @@ protected:
             coins += c->m_Coins.size();
             obstacles += c->m_ObstacleList.size();
             models += c->m_Clouds.size() + c->m_deco.size() + (c->CellModel() ? 1 : 0) + (c->BareGround() ? 1 : 0);
+            for (const auto& p : c->PowerUps) models += p && p->mesh ? 1 : 0;
             for (const auto& o : c->m_ObstacleList) {
                 EXPECT_EQ(o->m_ParentCell, c.get());
                 models += o->ObjectMesh ? 1 : 0;
