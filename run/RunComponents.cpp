@@ -23,11 +23,8 @@
 #include "run/Tile.h"
 #include "run/ObstacleOverride.h"
 #include "run/SmashObstacle.h"
-<<<<<<< HEAD
 #include "run/TutorialManager.h"
-=======
 #include "run/ZKBreakableObject.h"
->>>>>>> main
 #include "run/ZKObstacle.h"
 #include "run/player/PlayerController.h"
 #include "run/stCell.h"
