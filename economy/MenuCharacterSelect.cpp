@@ -1,29 +1,22 @@
 #include "economy/MenuCharacterSelect.h"
 
+#include "economy/CharacterShopParts.h"
 #include "foundation/AnalyticsLogger.h"
 #include "foundation/AttachmentManager.h"
 #include "foundation/AudioManager.h"
 #include "foundation/Character.h"
 #include "foundation/CharacterManager.h"
 #include "foundation/GameProfile.h"
-#include "foundation/ParticleSystemManager.h"
 #include "foundation/RemoteConfiguration.h"
 #include "foundation/SaveData.h"
 #include "menus/MenuManager.h"
-#include "menus/MenuTopBar.h"
 #include "menus/MessageBox.h"
 #include "menus/UIPopup.h"
 #include "platform/core/engine.h"
-#include "platform/device/os_bridge.h"
 #include "platform/text/format.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RectTransform.h"
-#include "progression/Mission.h"
-#include "run/GameManager.h"
-#include "run/camera/GameCamera.h"
-#include "services/BannerManager.h"
 #include "services/ConsentForm.h"
 #include "services/VideoRewardManager.h"
 
@@ -32,39 +25,8 @@ namespace Vantrel::GameEngine {
 namespace {
 MenuManager* Router() { return MenuManager::instance.Get(); }
 
-void SetLayerRecursive(eng::GameObject* go, int layer) {
-    go->SetLayer(layer);
-    for (eng::Transform* child : go->transform().Children()) SetLayerRecursive(child->gameObject(), layer);
-}
-
-void Play(std::string_view effect) {
-    if (auto* p = ParticleSystemManager::Instance()) p->PlayOnce(effect);
-}
-
 void SetShown(const eng::Ref<eng::Button>& b, bool shown) {
     if (eng::Button* button = b.Get()) button->gameObject()->SetActive(shown);
-}
-
-bool Affordable(RewardType kind, int price) {
-    if (kind == RewardType::Coins) return SaveData::Coins() >= price;
-    if (kind == RewardType::Gems) return SaveData::Gems() >= price;
-    return false;
-}
-
-eng::Routine Slide(eng::Ref<UIPopup> slide, bool* animating, bool out, std::function<void()> finish) {
-    if (out) AudioManager::PlaySound("Menu Back");
-    *animating = true;
-    float wait = 0;
-    if (UIPopup* s = slide.Get()) {
-        if (out)
-            s->Hide();
-        else
-            s->Show();
-        wait = s->speed;
-    }
-    co_await eng::WaitForSeconds(wait);
-    *animating = false;
-    if (finish) finish();
 }
 }  // namespace
 
@@ -91,7 +53,7 @@ void MenuCharacterSelect::Show() {
     BuildButtons();
     if (auto* bg = characterSelectionBackground.Get()) bg->SetActive(true);
     SetCharacter(SaveData::CurrentCharacter());
-    StartCoroutine(Slide(topCenterPanelAnimation, &_animating, false, [this] {
+    StartCoroutine(SlideScreenPanel(topCenterPanelAnimation, &_animating, true, [this] {
         RefreshCheckMarks();
         StartCameraTransition();
     }));
@@ -110,27 +72,12 @@ void MenuCharacterSelect::BuildButtons() {
         if (!c) continue;
         // the first character is everyone's from the start, whatever was stored for it
         if (i == 0) c->SetUnlocked(true);
-        eng::GameObject* go = eng::CreateGameObject(c->ID, &area->transform());
-        auto* rect = eng::RectTransform::Of(go);
-        auto* image = go->AddComponent<eng::Image>();
-        image->sprite = c->fullBodyPortrait;
-        if (!eng::SetNativeSize(*image)) rect->sizeDelta = {c->spriteWidth, c->spriteWidth * 1.6f};
-        rect->anchoredPosition = {c->spriteWidth * static_cast<float>(i) + 350, 0};
-        go->transform().SetLocalScale({c->spriteScale, c->spriteScale, c->spriteScale});
-        if (i == count - 1)
-            eng::RectTransform::Of(area)->sizeDelta = {rect->anchoredPosition.x + 350 + c->spriteWidth, 0};
-        auto* button = go->AddComponent<eng::Button>();
-        button->onClick.AddListener([this, i] { OnCharacterSelect(i); });
-        eng::GameObject* markObject = eng::CreateGameObject("Check Mark", &go->transform());
-        auto* mark = markObject->AddComponent<eng::Image>();
-        mark->sprite = checkMark;
-        if (checkMark.empty()) mark->color = {0.22f, 0.70f, 0.30f, 1};  // no picture: a green tick box
-        auto* markRect = eng::RectTransform::Of(markObject);
-        if (!eng::SetNativeSize(*mark)) markRect->sizeDelta = {120, 120};
-        markRect->anchoredPosition = {c->checkMarkOffset.x, c->checkMarkOffset.y};
-        mark->SetEnabled(c->Unlocked());
-        _characterButtons.push_back(button);
-        _characterCheckMarks.push_back(mark);
+        StripTile tile = AddStripTile(area, c->ID, c->fullBodyPortrait, c->spriteWidth,
+                                      {c->spriteWidth, c->spriteWidth * 1.6f}, c->spriteScale, i, count, checkMark,
+                                      c->checkMarkOffset, c->Unlocked());
+        tile.button->onClick.AddListener([this, i] { OnCharacterSelect(i); });
+        _characterButtons.push_back(tile.button);
+        _characterCheckMarks.push_back(tile.mark);
     }
 }
 
@@ -150,7 +97,7 @@ void MenuCharacterSelect::SetCharacter(int index) {
         if (c->characterMainMenu) {
             eng::Transform* holder = characterHolder ? &characterHolder->transform() : nullptr;
             if (eng::GameObject* model = eng::Instantiate(c->characterMainMenu, holder)) {
-                SetLayerRecursive(model, kPreviewLayer);
+                MoveTreeToLayer(model, kPreviewLayer);
                 if (auto profile = CharacterManager::GameProfile()) {
                     model->transform().SetLocalPosition(profile->characterSelectionCharacterPosition);
                     model->transform().SetLocalEulerAngles(profile->characterSelectionCharacterRotation);
@@ -181,20 +128,9 @@ void MenuCharacterSelect::SetPanel(int index) {
     eng::GameObject* trialParent = nullptr;
     if (eng::Button* t = trialButton.Get())
         trialParent = t->transform().Parent() ? t->transform().Parent()->gameObject() : t->gameObject();
-    eng::RectTransform* priceRect = characterPriceText ? eng::RectTransform::Of(characterPriceText->gameObject()) : nullptr;
-    if (c->Unlocked()) {
-        if (trialParent) trialParent->SetActive(false);
-        if (auto* icon = currencyImage.Get()) icon->gameObject()->SetActive(false);
-        if (auto* l = characterPriceText.Get()) l->text = "Select";
-        if (priceRect) priceRect->anchoredPosition.x = 0;
-    } else {
-        if (trialParent) trialParent->SetActive(!selected && c->CanTrial());
-        if (auto* icon = currencyImage.Get()) icon->gameObject()->SetActive(true);
-        if (auto* l = characterPriceText.Get()) l->text = std::to_string(c->price);
-        if (priceRect) priceRect->anchoredPosition.x = -47;
-        if (index != _previousIndex)
-            if (auto* p = ParticleSystemManager::Instance()) p->Play("OnCharacterSelect");
-    }
+    if (trialParent) trialParent->SetActive(!c->Unlocked() && !selected && c->CanTrial());
+    ShowPrice(characterPriceText.Get(), currencyImage.Get(), c->Unlocked(), c->price, index != _previousIndex,
+              "OnCharacterSelect");
     _previousIndex = index;
 }
 
@@ -210,30 +146,17 @@ void MenuCharacterSelect::BuyClick() {
             if (eng::Transform* parent = t->transform().Parent()) parent->gameObject()->SetActive(false);
         return;
     }
-    if (!Affordable(c->priceType, c->price)) {
+    if (!CanAfford(c->priceType, c->price)) {
         NotEnoughMoney();
         return;
     }
-    const bool coins = c->priceType == RewardType::Coins;
-    if (coins)
-        SaveData::SetCoins(SaveData::Coins() - c->price);
-    else
-        SaveData::SetGems(SaveData::Gems() - c->price);
-    Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(c->price));
+    PayFor(c->priceType, c->price, eng::Format("Character_{0}", index));
     c->SetUnlocked(true);
-    AnalyticsLogger::LogPurchaseEvent(coins ? "coins" : "gems", c->price, eng::Format("Character_{0}", index));
     SaveData::SetCurrentCharacter(index);
     SaveData::SaveAll();
     SetCharacter(index);
     RefreshCheckMarks();
-    if (auto* bar = MenuManager::MenuTopBar.Get()) {
-        bar->UpdateCoins();
-        bar->ShowGems();
-    }
-    eng::OsBridge::Vibrate(0.25f);
-    AudioManager::PlaySound("Item Gain");
-    Play("OnCharacterPurchase");
-    Play("Confetti Blast");
+    CelebratePurchase("OnCharacterPurchase");
 }
 
 void MenuCharacterSelect::WatchVidForTrialRun() {
@@ -295,21 +218,11 @@ void MenuCharacterSelect::GoToCustomisation() {
 }
 
 void MenuCharacterSelect::Leave(std::function<void()> finish) {
-    StartCoroutine(Slide(topCenterPanelAnimation, &_animating, true, std::move(finish)));
+    StartCoroutine(SlideScreenPanel(topCenterPanelAnimation, &_animating, false, std::move(finish)));
 }
 
 void MenuCharacterSelect::SetBottomPanels() {
-    if (BannerManager::Showing()) {
-        eng::Vector3 end = BannerManager::BannerEndPosition();
-        if (auto* s = bottomCenterPanelAnimation.Get()) {
-            s->showPosition = {end.x, end.y};
-            s->Popup();
-        }
-        if (auto* s = bottomPanelAnimation.Get()) s->showPosition = {end.x, end.y};
-    } else if (auto* s = bottomCenterPanelAnimation.Get()) {
-        s->Popup();
-    }
-    if (auto* s = bottomPanelAnimation.Get()) s->Popup();
+    PopBottomPanels(bottomCenterPanelAnimation.Get(), bottomPanelAnimation.Get());
 }
 
 void MenuCharacterSelect::DestroyPreviewedCharacter() {
@@ -317,12 +230,6 @@ void MenuCharacterSelect::DestroyPreviewedCharacter() {
     _previewedCharacter = nullptr;
 }
 
-void MenuCharacterSelect::StartCameraTransition() { StartCoroutine(CameraNextFrame()); }
-
-eng::Routine MenuCharacterSelect::CameraNextFrame() {
-    co_await eng::NextFrame();
-    if (auto* gm = GameManager::Instance.Get())
-        gm->ApplyInstantCameraTransform(CutsceneCameraTransform::MAIN_MENU_FIRST_PLAY, false);
-}
+void MenuCharacterSelect::StartCameraTransition() { StartCoroutine(MenuCameraNextFrame()); }
 
 }  // namespace Vantrel::GameEngine

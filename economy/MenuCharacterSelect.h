@@ -75,7 +75,6 @@ private:
     void SetPanel(int index);
     void RefreshCheckMarks();
     void Leave(std::function<void()> finish);
-    eng::Routine CameraNextFrame();
 
     CharacterManager* _characterManager = nullptr;
     std::vector<eng::Ref<eng::Button>> _characterButtons;

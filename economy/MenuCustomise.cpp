@@ -1,5 +1,6 @@
 #include "economy/MenuCustomise.h"
 
+#include "economy/CharacterShopParts.h"
 #include "economy/MenuCharacterSelect.h"
 #include "foundation/AnalyticsLogger.h"
 #include "foundation/AttachmentManager.h"
@@ -7,23 +8,15 @@
 #include "foundation/Character.h"
 #include "foundation/CharacterManager.h"
 #include "foundation/GameProfile.h"
-#include "foundation/ParticleSystemManager.h"
 #include "foundation/SaveData.h"
 #include "menus/MenuManager.h"
-#include "menus/MenuTopBar.h"
 #include "menus/UIPopup.h"
 #include "platform/core/engine.h"
-#include "platform/device/os_bridge.h"
 #include "platform/log/log.h"
 #include "platform/text/format.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RectTransform.h"
-#include "progression/Mission.h"
-#include "run/GameManager.h"
-#include "run/camera/GameCamera.h"
-#include "services/BannerManager.h"
 #include "services/ConsentForm.h"
 
 namespace Vantrel::GameEngine {
@@ -31,34 +24,8 @@ namespace Vantrel::GameEngine {
 namespace {
 MenuManager* Router() { return MenuManager::instance.Get(); }
 
-void Play(std::string_view effect) {
-    if (auto* p = ParticleSystemManager::Instance()) p->PlayOnce(effect);
-}
-
 void SetShown(const eng::Ref<eng::Button>& b, bool shown) {
     if (eng::Button* button = b.Get()) button->gameObject()->SetActive(shown);
-}
-
-bool Affordable(RewardType kind, int price) {
-    if (kind == RewardType::Coins) return SaveData::Coins() >= price;
-    if (kind == RewardType::Gems) return SaveData::Gems() >= price;
-    return false;
-}
-
-eng::Routine Slide(eng::Ref<UIPopup> slide, bool* animating, bool out, std::function<void()> finish) {
-    if (out) AudioManager::PlaySound("Menu Back");
-    *animating = true;
-    float wait = 0;
-    if (UIPopup* s = slide.Get()) {
-        if (out)
-            s->Hide();
-        else
-            s->Show();
-        wait = s->speed;
-    }
-    co_await eng::WaitForSeconds(wait);
-    *animating = false;
-    if (finish) finish();
 }
 }  // namespace
 
@@ -95,7 +62,7 @@ void MenuCustomise::Show() {
         BuildAttachmentButtons();
         SelectStoredAttachment();
     }
-    StartCoroutine(Slide(topCenterPanelAnimation, &_animating, false, [this] {
+    StartCoroutine(SlideScreenPanel(topCenterPanelAnimation, &_animating, true, [this] {
         RefreshCheckMarks();
         StartCameraTransition();
     }));
@@ -174,31 +141,15 @@ void MenuCustomise::BuildAttachmentButtons() {
         CharacterAttachment* a = _currentAttachmentList[static_cast<size_t>(i)];
         // a group's first entry is everyone's, whatever was stored for it
         if (i == 0) a->SetUnlocked(true);
-        eng::GameObject* go = eng::CreateGameObject(a->ID, &area->transform());
-        auto* rect = eng::RectTransform::Of(go);
-        auto* image = go->AddComponent<eng::Image>();
-        image->sprite = a->sprite;
-        image->color = a->colorOverride;
-        if (!eng::SetNativeSize(*image)) rect->sizeDelta = {a->spriteWidth, a->spriteWidth};
-        rect->anchoredPosition = {a->spriteWidth * static_cast<float>(i) + 350, 0};
-        go->transform().SetLocalScale({a->spriteScale, a->spriteScale, a->spriteScale});
-        if (i == count - 1)
-            eng::RectTransform::Of(area)->sizeDelta = {rect->anchoredPosition.x + 350 + a->spriteWidth, 0};
-        auto* button = go->AddComponent<eng::Button>();
-        button->onClick.AddListener([this, i] { OnAttachmentSelect(i); });
-        eng::GameObject* markObject = eng::CreateGameObject("Check Mark", &go->transform());
-        auto* mark = markObject->AddComponent<eng::Image>();
-        mark->sprite = checkMark;
-        if (checkMark.empty()) mark->color = {0.22f, 0.70f, 0.30f, 1};  // no picture: a green tick box
-        auto* markRect = eng::RectTransform::Of(markObject);
-        if (!eng::SetNativeSize(*mark)) markRect->sizeDelta = {120, 120};
+        StripTile tile = AddStripTile(area, a->ID, a->sprite, a->spriteWidth, {a->spriteWidth, a->spriteWidth},
+                                      a->spriteScale, i, count, checkMark, a->checkMarkOffset, a->Unlocked());
+        tile.image->color = a->colorOverride;
         // the mark keeps its 0.45 world scale under the scaled button
         const float s = a->spriteScale != 0 ? 0.45f / a->spriteScale : 0.45f;
-        markObject->transform().SetLocalScale({s, s, s});
-        markRect->anchoredPosition = {a->checkMarkOffset.x, a->checkMarkOffset.y};
-        mark->SetEnabled(a->Unlocked());
-        _attachmentButtons.push_back(button);
-        _attachmentCheckMarks.push_back(mark);
+        tile.markObject->transform().SetLocalScale({s, s, s});
+        tile.button->onClick.AddListener([this, i] { OnAttachmentSelect(i); });
+        _attachmentButtons.push_back(tile.button);
+        _attachmentCheckMarks.push_back(tile.mark);
     }
 }
 
@@ -220,11 +171,7 @@ eng::GameObject* MenuCustomise::PreviewedCharacter() {
     return _characterSelectionMenu ? _characterSelectionMenu->GetCharacter() : nullptr;
 }
 
-void MenuCustomise::MoveToLayer(eng::GameObject* go, int layer) {
-    if (!go) return;
-    go->SetLayer(layer);
-    for (eng::Transform* child : go->transform().Children()) MoveToLayer(child->gameObject(), layer);
-}
+void MenuCustomise::MoveToLayer(eng::GameObject* go, int layer) { MoveTreeToLayer(go, layer); }
 
 void MenuCustomise::DressPreview() {
     eng::GameObject* model = PreviewedCharacter();
@@ -252,19 +199,8 @@ void MenuCustomise::SetPanel(int index) {
     const int equipped = _characterManager->GetCurrentAttachmentIndex(ShownType());
     SetShown(purchaseButton, index != equipped);
     SetShown(selectedButton, index == equipped);
-    eng::RectTransform* priceRect =
-        attachmentPriceText ? eng::RectTransform::Of(attachmentPriceText->gameObject()) : nullptr;
-    if (a->Unlocked()) {
-        if (auto* icon = currencyImage.Get()) icon->gameObject()->SetActive(false);
-        if (auto* l = attachmentPriceText.Get()) l->text = "Select";
-        if (priceRect) priceRect->anchoredPosition.x = 0;
-    } else {
-        if (auto* icon = currencyImage.Get()) icon->gameObject()->SetActive(true);
-        if (auto* l = attachmentPriceText.Get()) l->text = std::to_string(a->price);
-        if (priceRect) priceRect->anchoredPosition.x = -47;
-        if (index != _previousAttachmentIndex)
-            if (auto* p = ParticleSystemManager::Instance()) p->Play("OnAttachmentSelect");
-    }
+    ShowPrice(attachmentPriceText.Get(), currencyImage.Get(), a->Unlocked(), a->price,
+              index != _previousAttachmentIndex, "OnAttachmentSelect");
     _previousAttachmentIndex = index;
 }
 
@@ -283,29 +219,16 @@ void MenuCustomise::BuyClick() {
         AudioManager::PlaySound("Equip");
         return;
     }
-    if (!Affordable(a->priceType, a->price)) {
+    if (!CanAfford(a->priceType, a->price)) {
         NotEnoughMoney();
         return;
     }
-    const bool coins = a->priceType == RewardType::Coins;
-    if (coins)
-        SaveData::SetCoins(SaveData::Coins() - a->price);
-    else
-        SaveData::SetGems(SaveData::Gems() - a->price);
-    Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(a->price));
+    PayFor(a->priceType, a->price, eng::Format("Attachment_{0}", _attachmentIndex));
     a->SetUnlocked(true);
-    AnalyticsLogger::LogPurchaseEvent(coins ? "coins" : "gems", a->price, eng::Format("Attachment_{0}", _attachmentIndex));
     Equip();
     SaveData::SaveAll();
     RefreshCheckMarks();
-    if (auto* bar = MenuManager::MenuTopBar.Get()) {
-        bar->UpdateCoins();
-        bar->ShowGems();
-    }
-    eng::OsBridge::Vibrate(0.25f);
-    AudioManager::PlaySound("Item Gain");
-    Play("OnAttachmentPurchase");
-    Play("Confetti Blast");
+    CelebratePurchase("OnAttachmentPurchase");
 }
 
 void MenuCustomise::BackButtonOnClick() {
@@ -333,29 +256,13 @@ void MenuCustomise::CoinClick() {
 }
 
 void MenuCustomise::Leave(std::function<void()> finish) {
-    StartCoroutine(Slide(topCenterPanelAnimation, &_animating, true, std::move(finish)));
+    StartCoroutine(SlideScreenPanel(topCenterPanelAnimation, &_animating, false, std::move(finish)));
 }
 
 void MenuCustomise::SetBottomPanels() {
-    if (BannerManager::Showing()) {
-        eng::Vector3 end = BannerManager::BannerEndPosition();
-        if (auto* s = bottomCenterPanelAnimation.Get()) {
-            s->showPosition = {end.x, end.y};
-            s->Popup();
-        }
-        if (auto* s = bottomPanelAnimation.Get()) s->showPosition = {end.x, end.y};
-    } else if (auto* s = bottomCenterPanelAnimation.Get()) {
-        s->Popup();
-    }
-    if (auto* s = bottomPanelAnimation.Get()) s->Popup();
+    PopBottomPanels(bottomCenterPanelAnimation.Get(), bottomPanelAnimation.Get());
 }
 
-void MenuCustomise::StartCameraTransition() { StartCoroutine(CameraNextFrame()); }
-
-eng::Routine MenuCustomise::CameraNextFrame() {
-    co_await eng::NextFrame();
-    if (auto* gm = GameManager::Instance.Get())
-        gm->ApplyInstantCameraTransform(CutsceneCameraTransform::MAIN_MENU_FIRST_PLAY, false);
-}
+void MenuCustomise::StartCameraTransition() { StartCoroutine(MenuCameraNextFrame()); }
 
 }  // namespace Vantrel::GameEngine

@@ -85,7 +85,6 @@ private:
     void Equip();
     void DressPreview();
     void Leave(std::function<void()> finish);
-    eng::Routine CameraNextFrame();
 
     CharacterManager* _characterManager = nullptr;
     MenuCharacterSelect* _characterSelectionMenu = nullptr;

@@ -172,7 +172,7 @@ void MenuShop::FreeCoinsClick() {
             // credited and saved before the flight, so closing the game during it loses nothing
             SaveData::SetCoins(SaveData::Coins() + 1000);
             SaveData::SaveAll();
-            StartCoroutine(PayOut(freeCoinsAnimation));
+            StartCoroutine(RewardCollection::FlyToTopBar(freeCoinsAnimation));
         },
         nullptr);
 }
@@ -183,22 +183,9 @@ void MenuShop::FreeGemClick() {
         [this] {
             SaveData::SetGems(SaveData::Gems() + 1);
             SaveData::SaveAll();
-            StartCoroutine(PayOut(freeGemsAnimation));
+            StartCoroutine(RewardCollection::FlyToTopBar(freeGemsAnimation));
         },
         nullptr);
-}
-
-eng::Routine MenuShop::PayOut(RewardCollection::Template flight) {
-    eng::OsBridge::Vibrate(0.05f);
-    AudioManager::PlaySound("Item Gain");
-    flight.PerformAnimation();
-    co_await eng::WaitForSeconds(flight.speed);
-    AudioManager::PlaySound("Token Collection");
-    eng::OsBridge::Vibrate(0.25f);
-    if (auto* bar = MenuManager::MenuTopBar.Get()) {
-        bar->UpdateCoins();
-        bar->ShowGems();
-    }
 }
 
 }  // namespace Vantrel::GameEngine

@@ -92,7 +92,6 @@ private:
     void BuyConsumable(int row, int price);
     void DrawUpgrade(UpgradeKind kind);
     void DrawBoosts();
-    eng::Routine PayOut(RewardCollection::Template flight);
 
     bool _animating = false;
 };

@@ -60,26 +60,13 @@ void PurchasesPopup::BackButtonOnClick() {
 void PurchasesPopup::FreeCoinsClick() {
     SaveData::SetCoins(SaveData::Coins() + 1000);
     SaveData::SaveAll();
-    StartCoroutine(Flight(freeCoinsAnimation));
+    StartCoroutine(RewardCollection::FlyToTopBar(freeCoinsAnimation));
 }
 
 void PurchasesPopup::FreeGemsClick() {
     SaveData::SetGems(SaveData::Gems() + 1);
     SaveData::SaveAll();
-    StartCoroutine(Flight(freeGemsAnimation));
-}
-
-eng::Routine PurchasesPopup::Flight(RewardCollection::Template flight) {
-    eng::OsBridge::Vibrate(0.05f);
-    AudioManager::PlaySound("Item Gain");
-    flight.PerformAnimation();
-    co_await eng::WaitForSeconds(flight.speed);
-    AudioManager::PlaySound("Token Collection");
-    eng::OsBridge::Vibrate(0.25f);
-    if (auto* bar = MenuManager::MenuTopBar.Get()) {
-        bar->UpdateCoins();
-        bar->ShowGems();
-    }
+    StartCoroutine(RewardCollection::FlyToTopBar(freeGemsAnimation));
 }
 
 }  // namespace Vantrel::GameEngine

@@ -53,7 +53,6 @@ protected:
     void FreeGemsClick();
 
 private:
-    eng::Routine Flight(RewardCollection::Template flight);
 
     bool _animating = false;
     bool _pricesLoaded = false;

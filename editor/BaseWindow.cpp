@@ -21,6 +21,68 @@ bool InList(const std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T
     return item && std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// The two explorers' window: its place at the left of the screen and its title.
+void PlaceExplorer(BaseWindow& w, std::string name) {
+    w.m_WindowName = std::move(name);
+    eng::Vector2 s = BaseWindow::Screen();
+    w.m_WindowRect = {75, s.y - 400, 270, 400};
+    w.m_DragAreaRect = {0, 0, 245, 28};
+    w.UpdateCloseButtonRect();
+}
+
+// An explorer's search row. A changed term is taken at the end of the frame; one that is not
+// empty refills the window's search list with the master entries whose name holds it
+// (case-sensitive, in master order).
+template <class Window, class Master, class NameOf>
+void DrawSearchRow(Window& w, eng::gui::Gui& gui, const char* fieldId, Master master, NameOf nameOf) {
+    gui.BeginRow();
+    gui.Label("Search:");
+    std::string term = gui.TextField(fieldId, w.m_SearchTerm, 200);
+    gui.EndRow();
+    if (term == w.m_SearchTerm) return;
+    std::weak_ptr<BaseWindow> weak = w.weak_from_this();
+    TKMain::Queue([weak, term, master, nameOf] {
+        auto self = std::static_pointer_cast<Window>(weak.lock());
+        if (!self) return;
+        self->m_SearchTerm = term;
+        if (term.empty()) return;
+        self->m_SearchList.clear();
+        if (auto* m = self->m_MainInstance.Get())
+            for (auto& item : master(*m))
+                if (nameOf(*item).find(term) != std::string::npos) self->m_SearchList.push_back(item);
+    });
+}
+
+// An explorer's scrolled list: the master list while no term is searched, else the search list;
+// `drawRows` draws the rows of the one shown.
+template <class Window, class Item, class DrawRows>
+void DrawExplorerList(Window& w, eng::gui::Gui& gui, const char* scrollId,
+                      const std::vector<std::shared_ptr<Item>>* master, DrawRows drawRows) {
+    static const std::vector<std::shared_ptr<Item>> none;
+    const auto& list = !master ? none : w.m_SearchTerm.empty() ? *master : w.m_SearchList;
+    w.m_ScrollVector = gui.BeginScroll(scrollId, w.m_ScrollVector, Style::Box, w.m_WindowRect.height - 130);
+    drawRows(list);
+    gui.EndScroll();
+    w.m_ScrollViewRect = gui.LastRect();
+}
+
+// One entry's name in an explorer, bold when it is the window's selection. Pressing it picks it
+// at the end of the frame; a row scrolled out of sight cannot be picked.
+template <class Window, class Item>
+void DrawPickableName(Window& w, eng::gui::Gui& gui, const std::shared_ptr<Item>& item, const std::string& name,
+                      std::shared_ptr<Item> Window::*selected) {
+    if (item == w.*selected)
+        TKUtility::Label(gui, name, Effect::Shadowed, Style::LabelBold);
+    else
+        TKUtility::Label(gui, name, Effect::Outlined);
+    if (!TKUtility::CheckLastGUIObjectMouseDown(gui)) return;
+    std::weak_ptr<BaseWindow> weak = w.weak_from_this();
+    TKMain::Queue([weak, item, selected] {
+        auto self = std::static_pointer_cast<Window>(weak.lock());
+        if (self && self->m_ScrollViewRect.Contains(self->m_CurrentMousePos)) (*self).*selected = item;
+    });
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ base
@@ -152,11 +214,7 @@ void GlobalCoinSettingsWindow::_DrawWindow(eng::gui::Gui& gui, int index) {
 // ------------------------------------------------------------------ segment explorer
 
 SegmentExplorerWindow::SegmentExplorerWindow() {
-    m_WindowName = "Segment Explorer";
-    eng::Vector2 s = Screen();
-    m_WindowRect = {75, s.y - 400, 270, 400};
-    m_DragAreaRect = {0, 0, 245, 28};
-    UpdateCloseButtonRect();
+    PlaceExplorer(*this, "Segment Explorer");
     m_DeleteSubscription =
         TKDataStore::OnDeleteResponse.Subscribe([this](const std::string& n, bool isTile) { OnDeleteResponse(n, isTile); });
 }
@@ -178,29 +236,11 @@ void SegmentExplorerWindow::OnDeleteResponse(const std::string& name, bool isTil
 void SegmentExplorerWindow::_DrawWindow(eng::gui::Gui& gui, int index) {
     BaseWindow::_DrawWindow(gui, index);
     TKMain* main = m_MainInstance.Get();
-    gui.BeginRow();
-    gui.Label("Search:");
-    std::string term = gui.TextField("SegmentSearch", m_SearchTerm, 200);
-    gui.EndRow();
-    if (term != m_SearchTerm) {
-        std::weak_ptr<BaseWindow> weak = weak_from_this();
-        TKMain::Queue([weak, term] {
-            auto self = std::static_pointer_cast<SegmentExplorerWindow>(weak.lock());
-            if (!self) return;
-            self->m_SearchTerm = term;
-            if (term.empty()) return;
-            self->m_SearchList.clear();
-            if (auto* m = self->m_MainInstance.Get())
-                for (auto& s : m->m_MasterSegments)
-                    if (s->_GetHeirarchyName().find(term) != std::string::npos) self->m_SearchList.push_back(s);
-        });
-    }
-    static const std::vector<std::shared_ptr<TKSegmentInstance>> none;
-    const auto& list = !main ? none : m_SearchTerm.empty() ? main->m_MasterSegments : m_SearchList;
-    m_ScrollVector = gui.BeginScroll("SegmentScroll", m_ScrollVector, Style::Box, m_WindowRect.height - 130);
-    DrawSegmentExplorerSegmentList(gui, list);
-    gui.EndScroll();
-    m_ScrollViewRect = gui.LastRect();
+    DrawSearchRow(
+        *this, gui, "SegmentSearch", [](TKMain& m) -> const auto& { return m.m_MasterSegments; },
+        [](const TKSegmentInstance& s) { return s._GetHeirarchyName(); });
+    DrawExplorerList(*this, gui, "SegmentScroll", main ? &main->m_MasterSegments : nullptr,
+                     [&](const auto& list) { DrawSegmentExplorerSegmentList(gui, list); });
 
     // a segment the store has deleted is no longer in the master list: nothing acts on it
     auto selected = m_SelectedSegment;
@@ -224,18 +264,7 @@ void SegmentExplorerWindow::DrawSegmentExplorerSegmentList(eng::gui::Gui& gui,
         gui.BeginRow();
         bool test = gui.Toggle("Test", segment->ShouldTest(), " Test");
         if (test != segment->ShouldTest()) segment->SetShouldTest(test);
-        if (segment == m_SelectedSegment)
-            TKUtility::Label(gui, segment->_GetHeirarchyName(), Effect::Shadowed, Style::LabelBold);
-        else
-            TKUtility::Label(gui, segment->_GetHeirarchyName(), Effect::Outlined);
-        if (TKUtility::CheckLastGUIObjectMouseDown(gui)) {
-            std::weak_ptr<BaseWindow> weak = weak_from_this();
-            TKMain::Queue([weak, segment] {
-                auto self = std::static_pointer_cast<SegmentExplorerWindow>(weak.lock());
-                // a row scrolled out of sight cannot be picked
-                if (self && self->m_ScrollViewRect.Contains(self->m_CurrentMousePos)) self->m_SelectedSegment = segment;
-            });
-        }
+        DrawPickableName(*this, gui, segment, segment->_GetHeirarchyName(), &SegmentExplorerWindow::m_SelectedSegment);
         gui.EndRow();
         gui.PopId();
     }
@@ -244,11 +273,7 @@ void SegmentExplorerWindow::DrawSegmentExplorerSegmentList(eng::gui::Gui& gui,
 // ------------------------------------------------------------------ tile explorer
 
 TileExplorerWindow::TileExplorerWindow() {
-    m_WindowName = "Tile Explorer";
-    eng::Vector2 s = Screen();
-    m_WindowRect = {75, s.y - 400, 270, 400};
-    m_DragAreaRect = {0, 0, 245, 28};
-    UpdateCloseButtonRect();
+    PlaceExplorer(*this, "Tile Explorer");
     m_DeleteSubscription =
         TKDataStore::OnDeleteResponse.Subscribe([this](const std::string& n, bool isTile) { OnDeleteResponse(n, isTile); });
 }
@@ -268,29 +293,11 @@ void TileExplorerWindow::OnDeleteResponse(const std::string& name, bool isTile) 
 void TileExplorerWindow::_DrawWindow(eng::gui::Gui& gui, int index) {
     BaseWindow::_DrawWindow(gui, index);
     TKMain* main = m_MainInstance.Get();
-    gui.BeginRow();
-    gui.Label("Search:");
-    std::string term = gui.TextField("TileSearch", m_SearchTerm, 200);
-    gui.EndRow();
-    if (term != m_SearchTerm) {
-        std::weak_ptr<BaseWindow> weak = weak_from_this();
-        TKMain::Queue([weak, term] {
-            auto self = std::static_pointer_cast<TileExplorerWindow>(weak.lock());
-            if (!self) return;
-            self->m_SearchTerm = term;
-            if (term.empty()) return;
-            self->m_SearchList.clear();
-            if (auto* m = self->m_MainInstance.Get())
-                for (auto& t : m->m_MasterTiles)
-                    if (t->Name.find(term) != std::string::npos) self->m_SearchList.push_back(t);
-        });
-    }
-    static const std::vector<std::shared_ptr<TKTileData>> none;
-    const auto& list = !main ? none : m_SearchTerm.empty() ? main->m_MasterTiles : m_SearchList;
-    m_ScrollVector = gui.BeginScroll("TileScroll", m_ScrollVector, Style::Box, m_WindowRect.height - 130);
-    DrawTileExplorerTileList(gui, list);
-    gui.EndScroll();
-    m_ScrollViewRect = gui.LastRect();
+    DrawSearchRow(
+        *this, gui, "TileSearch", [](TKMain& m) -> const auto& { return m.m_MasterTiles; },
+        [](const TKTileData& t) -> const std::string& { return t.Name; });
+    DrawExplorerList(*this, gui, "TileScroll", main ? &main->m_MasterTiles : nullptr,
+                     [&](const auto& list) { DrawTileExplorerTileList(gui, list); });
 
     auto selected = m_SelectedTile;
     bool live = main && InList(main->m_MasterTiles, selected);
@@ -316,17 +323,7 @@ void TileExplorerWindow::DrawTileExplorerTileList(eng::gui::Gui& gui, const std:
     for (size_t i = 0; i < list.size(); ++i) {
         auto tile = list[i];
         gui.PushId(std::to_string(i));
-        if (tile == m_SelectedTile)
-            TKUtility::Label(gui, tile->Name, Effect::Shadowed, Style::LabelBold);
-        else
-            TKUtility::Label(gui, tile->Name, Effect::Outlined);
-        if (TKUtility::CheckLastGUIObjectMouseDown(gui)) {
-            std::weak_ptr<BaseWindow> weak = weak_from_this();
-            TKMain::Queue([weak, tile] {
-                auto self = std::static_pointer_cast<TileExplorerWindow>(weak.lock());
-                if (self && self->m_ScrollViewRect.Contains(self->m_CurrentMousePos)) self->m_SelectedTile = tile;
-            });
-        }
+        DrawPickableName(*this, gui, tile, tile->Name, &TileExplorerWindow::m_SelectedTile);
         gui.PopId();
     }
 }

@@ -11,7 +11,7 @@
 using eng::gui::Style;
 
 TKCoinSetInstance::TKCoinSetInstance(TKBaseInstance* parent, std::shared_ptr<TKCoinSetData> record)
-    : data(std::move(record)), Parent(parent) {
+    : TKCoinRunInstance(parent, std::move(record), "CoinSetPosition") {
     if (data) data->SubscribedEditorCoinSets.Add(this);
     if (data) {
         m_XOffsetArea.SetValue(data->XOffset());
@@ -19,25 +19,11 @@ TKCoinSetInstance::TKCoinSetInstance(TKBaseInstance* parent, std::shared_ptr<TKC
         m_ZOffsetArea.SetValue(data->ZOffset());
         m_CoinNumOffset.SetValue(static_cast<float>(data->CoinNumOffset()));
     }
-    m_PositionWidget.OnPositionChanged = [this](eng::Vector3 p) { OnGUIPositionModified(p); };
     if (m_InspectorWindowRect.width == 0) _OnScreenSizeChanged();
     _UpdateGUIWidgets();
 }
 
-TKCoinSetInstance::~TKCoinSetInstance() {
-    // the models must not outlive the view that made them
-    if (CoinMeshes && eng::Engine::Exists())
-        for (auto& mesh : *CoinMeshes)
-            if (auto* go = mesh.Get()) eng::Destroy(go);
-}
-
 // ------------------------------------------------------------------ record
-
-void TKCoinSetInstance::Changed() {
-    _SetPosition({});
-    _UpdateGUIWidgets();
-    if (Parent) Parent->_SetDirty();
-}
 
 void TKCoinSetInstance::OnCoinSetDataPositionChanged(eng::Vector3) { Changed(); }
 void TKCoinSetInstance::OnCoinSetDataCurveChanged(bool) { Changed(); }
@@ -45,61 +31,11 @@ void TKCoinSetInstance::OnCoinSetDataLaneOffsetChanged(float) { Changed(); }
 void TKCoinSetInstance::OnCoinSetDataYOffsetChanged(float) { Changed(); }
 void TKCoinSetInstance::OnCoinSetDataZOffsetChanged(float) { Changed(); }
 
-void TKCoinSetInstance::OnGUIPositionModified(eng::Vector3 position) {
-    if (data) data->SetPosition(position);
-}
-
-// ------------------------------------------------------------------ scene
-
-void TKCoinSetInstance::_AddToScene(eng::GameObject*, eng::Vector3) {
-    if (!data || !Parent) return;
-    eng::Transform* parent = Parent->GetCurrentTransform();
-    CoinMeshes.emplace();
-    auto self = shared_from_this();
-    for (size_t i = 0; i < data->CoinPositions().size(); ++i)
-        if (auto* go = MakeModel(kModel, parent, self)) CoinMeshes->push_back(go);
-    // the run counts four coins' worth, whatever its number of coins
-    _PolyCount = CoinMeshes->empty() ? 0 : TKUtility::CalculateObjectTriangleCount((*CoinMeshes)[0].Get()) * 4;
-    _SetPosition({});
-}
-
-void TKCoinSetInstance::_RemoveFromScene() {
-    if (CoinMeshes)
-        for (auto& mesh : *CoinMeshes)
-            if (auto* go = mesh.Get()) eng::Destroy(go);
-    CoinMeshes.reset();
-    _PolyCount = 0;
-}
-
-void TKCoinSetInstance::_SetPosition(eng::Vector3) {
-    if (!CoinMeshes || !data) return;
-    const auto& positions = data->CoinPositions();
-    for (size_t i = 0; i < CoinMeshes->size() && i < positions.size(); ++i)
-        if (auto* go = (*CoinMeshes)[i].Get()) go->transform().SetLocalPosition(positions[i]);
-}
-
-eng::Vector3 TKCoinSetInstance::_GetWorldPosition() const {
-    eng::Vector3 sum;
-    int n = 0;
-    if (CoinMeshes)
-        for (auto& mesh : *CoinMeshes)
-            if (auto* go = mesh.Get()) {
-                sum = sum + go->transform().Position();
-                ++n;
-            }
-    if (n > 0) return sum * (1.0f / static_cast<float>(n));
-    if (Parent)
-        if (auto* t = const_cast<TKBaseInstance*>(Parent)->GetCurrentTransform()) return t->Position();
-    return {};
-}
-
 // ------------------------------------------------------------------ GUI
 
 std::string TKCoinSetInstance::_GetHeirarchyName() const {
     return "Coin Set " + PositionText(data ? data->Position() : eng::Vector3{});
 }
-
-void TKCoinSetInstance::_DrawGUIInHierarchy(eng::gui::Gui& gui, int level) { DrawLeafRow(gui, level); }
 
 void TKCoinSetInstance::_OnScreenSizeChanged() { m_InspectorWindowRect = InspectorRect(BaseScreen()); }
 
@@ -111,11 +47,6 @@ void TKCoinSetInstance::_UpdateGUIWidgets() {
     m_YOffsetArea.SetValue(data->YOffset());
     m_ZOffsetArea.SetValue(data->ZOffset());
     m_CoinNumOffset.SetValue(static_cast<float>(data->CoinNumOffset()));
-}
-
-void TKCoinSetInstance::_OnClickedInHeirarchy() {
-    _UpdateGUIWidgets();
-    TKBaseInstance::_OnClickedInHeirarchy();
 }
 
 bool TKCoinSetInstance::_DrawInspectorWindow(eng::gui::Gui& gui) {
@@ -143,16 +74,4 @@ bool TKCoinSetInstance::_DrawInspectorWindow(eng::gui::Gui& gui) {
     gui.Space(8);
     if (gui.Button("Remove Coin") && Parent) Parent->RemoveChild(this);
     return EndInspector(gui, m_InspectorWindowRect);
-}
-
-void TKCoinSetInstance::_OnPostRender() {
-    if (Parent) Parent->_OnPostRender();
-}
-
-void TKCoinSetInstance::_Update(float dt) {
-    if (!data) return;
-    auto record = data;
-    NudgeEachKey(dt, [&] { return record->Position(); }, [&](eng::Vector3 p) { record->SetPosition(p); });
-    if (DuplicateKeyPressed() && Parent) Parent->Duplicate(record);
-    LaneKeys([&] { return record->Position(); }, [&](eng::Vector3 p) { record->SetPosition(p); });
 }

@@ -20,7 +20,6 @@
 #include "run/GameManager.h"
 #include "run/TutorialManager.h"
 #include "run/player/PlayerController.h"
-#include "services/BannerManager.h"
 #include "services/ConsentForm.h"
 
 namespace Vantrel::GameEngine {
@@ -123,13 +122,7 @@ void MenuPause::NotEnoughMoney() {
 }
 
 void MenuPause::SetBottomPanel() {
-    UIPopup* bottom = bottomPanelAnimation.Get();
-    if (!bottom) return;
-    if (BannerManager::Showing()) {
-        const eng::Vector3 p = BannerManager::BannerEndPosition();
-        bottom->showPosition = {p.x, p.y};
-    }
-    bottom->Show();
+    ShowBottomPanelAboveBanner(bottomPanelAnimation.Get());
 }
 
 // Shown and hidden rather than toggled, so a path that covers this screen mid-slide cannot leave

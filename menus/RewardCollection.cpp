@@ -3,7 +3,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "foundation/AudioManager.h"
+#include "menus/MenuManager.h"
+#include "menus/MenuTopBar.h"
 #include "platform/core/engine.h"
+#include "platform/device/os_bridge.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -149,6 +153,19 @@ void RewardCollection::Template::PerformAnimation() {
     style.curveStrength = curveStrength;
     style.sprite = sprite;
     style.PerformAnimation();
+}
+
+eng::Routine RewardCollection::FlyToTopBar(Template flight) {
+    eng::OsBridge::Vibrate(0.05f);
+    AudioManager::PlaySound("Item Gain");
+    flight.PerformAnimation();
+    co_await eng::WaitForSeconds(flight.speed);
+    AudioManager::PlaySound("Token Collection");
+    eng::OsBridge::Vibrate(0.25f);
+    if (auto* bar = MenuManager::MenuTopBar.Get()) {
+        bar->UpdateCoins();
+        bar->ShowGems();
+    }
 }
 
 }  // namespace Vantrel::GameEngine

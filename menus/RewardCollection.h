@@ -54,6 +54,10 @@ class RewardCollection : public eng::Component {
         void PerformAnimation();
     };
 
+    // A payout already credited flies to the top bar: a short buzz and "Item Gain" as it
+    // leaves, "Token Collection" and a longer buzz as it lands, then the bar's counts.
+    static eng::Routine FlyToTopBar(Template flight);
+
     AnimationStyle _coinRewardTemplate, _gemRewardTemplate;
 
     eng::Vector2 _startSize{0, 0}, _endSize{0, 0};

@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/DelayedCall.h"
 #include "platform/ui/RectTransform.h"
+#include "services/BannerManager.h"
 
 eng::RectTransform* UIPopup::Rect() {
     if (!_rect) _rect = eng::RectTransform::Of(gameObject());
@@ -79,6 +80,15 @@ void UIPopup::ResetToHide() {
     _showDelay = _hideDelay = eng::Coroutine();
     hide = true;
     Rect()->anchoredPosition = hidePosition;
+}
+
+void ShowBottomPanelAboveBanner(UIPopup* bottom) {
+    if (!bottom) return;
+    if (Vantrel::GameEngine::BannerManager::Showing()) {
+        const eng::Vector3 p = Vantrel::GameEngine::BannerManager::BannerEndPosition();
+        bottom->showPosition = {p.x, p.y};
+    }
+    bottom->Show();
 }
 
 eng::Routine SlideScreenPanel(eng::Ref<UIPopup> slide, bool* animating, bool show, std::function<void()> finish) {

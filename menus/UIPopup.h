@@ -49,3 +49,6 @@ private:
 // cannot come back out of step. A slide out plays "Menu Back" first. `animating` belongs to the
 // screen that runs the routine, so it lives as long as the routine does.
 eng::Routine SlideScreenPanel(eng::Ref<UIPopup> slide, bool* animating, bool show, std::function<void()> finish);
+
+// A screen's bottom panel shown (not toggled), standing on the banner's top while a banner shows.
+void ShowBottomPanelAboveBanner(UIPopup* bottom);

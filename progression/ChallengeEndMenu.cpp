@@ -256,21 +256,12 @@ eng::Routine ChallengeEndMenu::StarRoutine(float duration) {
 }
 
 eng::Routine ChallengeEndMenu::AnimatedShow() {
-    _animating = true;
-    if (UIPopup* s = mainPanelAnimation.Get()) s->Show();
-    co_await eng::WaitForSeconds(mainPanelAnimation ? mainPanelAnimation->speed : 0.0f);
-    _animating = false;
     // the result panel is in place: the stars pop in
-    AnimateStars();
+    return SlideScreenPanel(mainPanelAnimation, &_animating, true, [this] { AnimateStars(); });
 }
 
 eng::Routine ChallengeEndMenu::AnimatedHide(std::function<void()> finish) {
-    AudioManager::PlaySound("Menu Back");
-    _animating = true;
-    if (UIPopup* s = mainPanelAnimation.Get()) s->Hide();
-    co_await eng::WaitForSeconds(mainPanelAnimation ? mainPanelAnimation->speed : 0.0f);
-    _animating = false;
-    if (finish) finish();
+    return SlideScreenPanel(mainPanelAnimation, &_animating, false, std::move(finish));
 }
 
 std::string ChallengeEndMenu::DumpText() const {

@@ -11,7 +11,6 @@
 #include "progression/DailyTaskManager.h"
 #include "progression/DailyTaskPanel.h"
 #include "progression/MissionPanel.h"
-#include "services/BannerManager.h"
 #include "services/ConsentForm.h"
 
 namespace Vantrel::GameEngine {
@@ -79,13 +78,7 @@ void MenuMissions::NotEnoughMoney() {
 }
 
 void MenuMissions::SetBottomPanel() {
-    UIPopup* bottom = bottomPanelAnimation.Get();
-    if (!bottom) return;
-    if (BannerManager::Showing()) {
-        const eng::Vector3 p = BannerManager::BannerEndPosition();
-        bottom->showPosition = {p.x, p.y};
-    }
-    bottom->Show();
+    ShowBottomPanelAboveBanner(bottomPanelAnimation.Get());
 }
 
 // Slides are shown and hidden, not toggled: a screen covered while its slide was out (the age

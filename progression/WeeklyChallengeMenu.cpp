@@ -269,19 +269,11 @@ void WeeklyChallengeMenu::OnUpdate() {
 }
 
 eng::Routine WeeklyChallengeMenu::AnimatedShow() {
-    _animating = true;
-    if (UIPopup* s = mainPanelAnimation.Get()) s->Show();
-    co_await eng::WaitForSeconds(mainPanelAnimation ? mainPanelAnimation->speed : 0.0f);
-    _animating = false;
+    return SlideScreenPanel(mainPanelAnimation, &_animating, true, nullptr);
 }
 
 eng::Routine WeeklyChallengeMenu::AnimatedHide(std::function<void()> finish) {
-    AudioManager::PlaySound("Menu Back");
-    _animating = true;
-    if (UIPopup* s = mainPanelAnimation.Get()) s->Hide();
-    co_await eng::WaitForSeconds(mainPanelAnimation ? mainPanelAnimation->speed : 0.0f);
-    _animating = false;
-    if (finish) finish();
+    return SlideScreenPanel(mainPanelAnimation, &_animating, false, std::move(finish));
 }
 
 std::string WeeklyChallengeMenu::DumpText() const {

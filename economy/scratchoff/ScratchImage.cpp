@@ -55,12 +55,7 @@ eng::Vector3 ScratchImage::GetLocalPosition(const eng::PointerEventData& e) cons
     return {local.x, local.y, 1};
 }
 
-void ScratchImage::OnPointerDown(const eng::PointerEventData& e) {
-    if (builders_.count(e.pointerId)) return;
-    auto b = Pool().Allocate();
-    b->SetBrush(brush_.get());
-    builders_[e.pointerId] = std::move(b);
-}
+void ScratchImage::OnPointerDown(const eng::PointerEventData& e) { BeginStroke(builders_, Pool(), e.pointerId, brush_.get()); }
 
 void ScratchImage::OnDrag(const eng::PointerEventData& e) {
     auto it = builders_.find(e.pointerId);
@@ -71,12 +66,7 @@ void ScratchImage::OnDrag(const eng::PointerEventData& e) {
     Draw(b);
 }
 
-void ScratchImage::OnPointerUp(const eng::PointerEventData& e) {
-    auto it = builders_.find(e.pointerId);
-    if (it == builders_.end()) return;
-    Pool().Release(std::move(it->second));
-    builders_.erase(it);
-}
+void ScratchImage::OnPointerUp(const eng::PointerEventData& e) { EndStroke(builders_, Pool(), e.pointerId); }
 
 void ScratchImage::Draw(MeshBuilder& builder) {
     // a cover without a mask (no picture, or too small) has nothing to scratch
@@ -90,22 +80,10 @@ void ScratchImage::Draw(MeshBuilder& builder) {
     // a picture smaller than one measuring pixel keeps its last amount
     if (!fillTexture_) return;
     float amount = FillCalculationUtility::CalculateFillAmount(measure, *fillTexture_, *maskTarget_);
-    if (amount < 0 || amount == currentScratchAmount_) return;
-    if (scratchState == ScratchState::Initial) {
-        onStartScratching.Invoke();
-        scratchState = ScratchState::Scratched;
-    }
-    float threshold = std::max(0.05f, targetScratchFactor);
-    currentScratchAmount_ = amount;
-    onScratchAmountChanged.Invoke(amount);
-    if (amount <= threshold && scratchState != ScratchState::Complete) {
-        if (clearOnCompleteScratch) {
-            eng::FillTexture(*maskTarget_, eng::Color::Black());
-            Touched();
-        }
-        scratchState = ScratchState::Complete;
-        onScratchComplete.Invoke();
-    }
+    ReportScratchAmount(*this, currentScratchAmount_, amount, [this] {
+        eng::FillTexture(*maskTarget_, eng::Color::Black());
+        Touched();
+    });
 }
 
 void ScratchImage::Clear() {
@@ -119,8 +97,7 @@ void ScratchImage::Clear() {
 }
 
 void ScratchImage::OnDestroy() {
-    for (auto& [id, b] : builders_) Pool().Release(std::move(b));
-    builders_.clear();
+    EndAllStrokes(builders_, Pool());
     maskTarget_.reset();
     fillTexture_.reset();
     mask.reset();

@@ -150,4 +150,23 @@ std::shared_ptr<eng::Texture2D> ResizeMask(const std::shared_ptr<eng::Texture2D>
     return mask;
 }
 
+void BeginStroke(Strokes& strokes, MeshBuilderPool& pool, int pointerId, Brush* brush) {
+    if (strokes.count(pointerId)) return;
+    auto b = pool.Allocate();
+    b->SetBrush(brush);
+    strokes[pointerId] = std::move(b);
+}
+
+void EndStroke(Strokes& strokes, MeshBuilderPool& pool, int pointerId) {
+    auto it = strokes.find(pointerId);
+    if (it == strokes.end()) return;
+    pool.Release(std::move(it->second));
+    strokes.erase(it);
+}
+
+void EndAllStrokes(Strokes& strokes, MeshBuilderPool& pool) {
+    for (auto& [id, b] : strokes) pool.Release(std::move(b));
+    strokes.clear();
+}
+
 }  // namespace ScratchOff

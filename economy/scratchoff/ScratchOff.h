@@ -5,6 +5,8 @@
 //
 // The mask is a picture on the CPU: white where the cover is intact, black where it is gone.
 // Stamps are drawn into it by the engine's small rasteriser (platform/render/mask_raster.h).
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <stack>
 #include <string>
@@ -111,6 +113,34 @@ struct FillCalculationUtility {
     static float CalculateFillAmount(eng::Vector2 requiredTextureSize, eng::Texture2D& fillTexture,
                                      const eng::Texture2D& maskTarget);
 };
+
+// The strokes under way on a cover: one builder per pointer, borrowed from the cover's pool.
+using Strokes = std::map<int, std::unique_ptr<MeshBuilder>>;
+// A pointer down starts its stroke with `brush`; a second down of the same pointer keeps the first.
+void BeginStroke(Strokes& strokes, MeshBuilderPool& pool, int pointerId, Brush* brush);
+// A pointer up gives its stroke's builder back to the pool.
+void EndStroke(Strokes& strokes, MeshBuilderPool& pool, int pointerId);
+// Every stroke's builder back to the pool (the cover goes).
+void EndAllStrokes(Strokes& strokes, MeshBuilderPool& pool);
+
+// The cover left after a stroke segment, reported when it changed (a negative amount was not
+// measured): the first change starts the scratching, and one at or below the cover's target
+// (never below 0.05) completes it, after `clearMask` when the cover clears on completion.
+template <class Cover, class ClearMask>
+void ReportScratchAmount(Cover& cover, float& current, float amount, ClearMask clearMask) {
+    if (amount < 0 || amount == current) return;
+    if (cover.scratchState == ScratchState::Initial) {
+        cover.onStartScratching.Invoke();
+        cover.scratchState = ScratchState::Scratched;
+    }
+    current = amount;
+    cover.onScratchAmountChanged.Invoke(amount);
+    if (amount <= std::max(0.05f, cover.targetScratchFactor) && cover.scratchState != ScratchState::Complete) {
+        if (cover.clearOnCompleteScratch) clearMask();
+        cover.scratchState = ScratchState::Complete;
+        cover.onScratchComplete.Invoke();
+    }
+}
 
 // The measuring texture for a size, remade only when the size changed; none for a size with no pixel.
 void EnsureFillTexture(std::shared_ptr<eng::Texture2D>& fill, eng::Vector2 size);

@@ -51,12 +51,7 @@ std::optional<eng::Vector3> ScratchSprite::GetLocalPosition(const eng::PointerEv
                         (center.y * size.y + l.y) * ppu - size.y * ppu * 0.5f, 1};
 }
 
-void ScratchSprite::OnPointerDown(const eng::PointerEventData& e) {
-    if (builders_.count(e.pointerId)) return;
-    auto b = Pool().Allocate();
-    b->SetBrush(brush_.get());
-    builders_[e.pointerId] = std::move(b);
-}
+void ScratchSprite::OnPointerDown(const eng::PointerEventData& e) { BeginStroke(builders_, Pool(), e.pointerId, brush_.get()); }
 
 void ScratchSprite::OnDrag(const eng::PointerEventData& e) {
     auto it = builders_.find(e.pointerId);
@@ -72,12 +67,7 @@ void ScratchSprite::OnDrag(const eng::PointerEventData& e) {
     Draw(b);
 }
 
-void ScratchSprite::OnPointerUp(const eng::PointerEventData& e) {
-    auto it = builders_.find(e.pointerId);
-    if (it == builders_.end()) return;
-    Pool().Release(std::move(it->second));
-    builders_.erase(it);
-}
+void ScratchSprite::OnPointerUp(const eng::PointerEventData& e) { EndStroke(builders_, Pool(), e.pointerId); }
 
 void ScratchSprite::Draw(MeshBuilder& builder) {
     // before the first frame there is no mask yet
@@ -91,18 +81,7 @@ void ScratchSprite::Draw(MeshBuilder& builder) {
     EnsureFillTexture(fillTexture_, measure);
     if (!fillTexture_) return;
     float amount = FillCalculationUtility::CalculateFillAmount(measure, *fillTexture_, *maskTarget_);
-    if (amount < 0 || amount == currentScratchAmount_) return;
-    if (scratchState == ScratchState::Initial) {
-        onStartScratching.Invoke();
-        scratchState = ScratchState::Scratched;
-    }
-    currentScratchAmount_ = amount;
-    onScratchAmountChanged.Invoke(amount);
-    if (amount <= std::max(0.05f, targetScratchFactor) && scratchState != ScratchState::Complete) {
-        if (clearOnCompleteScratch) eng::FillTexture(*maskTarget_, eng::Color::Black());
-        scratchState = ScratchState::Complete;
-        onScratchComplete.Invoke();
-    }
+    ReportScratchAmount(*this, currentScratchAmount_, amount, [this] { eng::FillTexture(*maskTarget_, eng::Color::Black()); });
 }
 
 void ScratchSprite::Clear() {
@@ -127,8 +106,7 @@ void ScratchSprite::Update() {
 }
 
 void ScratchSprite::OnDestroy() {
-    for (auto& [id, b] : builders_) Pool().Release(std::move(b));
-    builders_.clear();
+    EndAllStrokes(builders_, Pool());
     maskTarget_.reset();
     fillTexture_.reset();
 }

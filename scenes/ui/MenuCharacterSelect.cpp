@@ -9,22 +9,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/main_interface.h"
+#include "scenes/ui/character_layout.h"
 
 using namespace Vantrel::GameEngine;
 
 namespace scenes {
-
-namespace {
-UIPopup* SlideOf(eng::GameObject* go, eng::Vector2 shown, eng::Vector2 hidden) {
-    auto* slide = go->AddComponent<UIPopup>();
-    slide->showPosition = shown;
-    slide->hidePosition = hidden;
-    slide->speed = 0.3f;
-    slide->hide = true;
-    eng::RectTransform::Of(go)->anchoredPosition = hidden;
-    return slide;
-}
-}  // namespace
 
 MenuCharacterSelect* BuildCharacterSelect(eng::Transform* router) {
     using namespace palette;
@@ -39,7 +28,7 @@ MenuCharacterSelect* BuildCharacterSelect(eng::Transform* router) {
 
     // the top panel slides down from above the canvas
     eng::Image* top = UiPanel("Top", p, {0, 1400}, {1040, 380}, kBar);
-    menu->topCenterPanelAnimation = SlideOf(top->gameObject(), {0, 590}, {0, 1400});
+    menu->topCenterPanelAnimation = characters::TopSlide(top->gameObject(), {0, 590}, {0, 1400});
     eng::Transform* t = &top->transform();
     menu->characterNameText = UiLabel("Name", t, {0, 125}, {1000, 90}, "", 68, kGold);
     menu->characterDescriptionText = UiLabel("Description", t, {0, 50}, {1000, 60}, "", 34);
@@ -53,24 +42,13 @@ MenuCharacterSelect* BuildCharacterSelect(eng::Transform* router) {
     menu->trialButton = UiButton("Trial", &trialParent->transform(), {0, 0}, {420, 130}, "TRY (VIDEO)", kGold);
 
     // the portraits' strip, wider than the canvas with a full roster, is shown scaled
-    eng::GameObject* bottomCenter = UiObject("BottomCenter", p, {0, -560}, {1080, 300});
-    menu->bottomCenterPanelAnimation = bottomCenter->AddComponent<UIPopup>();
-    menu->bottomCenterPanelAnimation->showPosition = {0, -560};
-    menu->bottomCenterPanelAnimation->hidePosition = {0, -1400};
-    menu->bottomCenterPanelAnimation->hide = false;
-    UiPanel("Shade", &bottomCenter->transform(), {0, 0}, {1080, 300}, kShade);
-    eng::GameObject* strip = UiObject("Strip", &bottomCenter->transform(), {-520, 0}, {3000, 300});
-    strip->transform().SetLocalScale({0.55f, 0.55f, 1});
-    menu->characterScrollArea = strip;
+    const characters::BottomArea bottom = characters::BuildBottomArea(p, 3000, 0.55f);
+    menu->bottomCenterPanelAnimation = bottom.stripSlide;
+    menu->characterScrollArea = bottom.strip;
     menu->checkMark = "";
-
-    eng::GameObject* bottom = UiObject("Bottom", p, {0, -820}, {1080, 180});
-    menu->bottomPanelAnimation = bottom->AddComponent<UIPopup>();
-    menu->bottomPanelAnimation->showPosition = {0, -820};
-    menu->bottomPanelAnimation->hidePosition = {0, -1400};
-    menu->bottomPanelAnimation->hide = false;
-    menu->backButton = UiButton("Back", &bottom->transform(), {-260, 0}, {420, 140}, "BACK", kRed);
-    menu->playButton = UiButton("Play", &bottom->transform(), {260, 0}, {420, 140}, "PLAY", kGreen);
+    menu->bottomPanelAnimation = bottom.barSlide;
+    menu->backButton = UiButton("Back", bottom.bar, {-260, 0}, {420, 140}, "BACK", kRed);
+    menu->playButton = UiButton("Play", bottom.bar, {260, 0}, {420, 140}, "PLAY", kGreen);
 
     // the backdrop and the model's holder live in the world, not on the canvas
     eng::GameObject* backdrop = eng::CreateGameObject("CharacterSelectionBackground");

@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/main_interface.h"
+#include "scenes/ui/character_layout.h"
 
 using namespace Vantrel::GameEngine;
 
@@ -26,12 +27,7 @@ MenuCustomise* BuildCustomise(eng::Transform* router) {
     eng::Transform* p = &panel->transform();
 
     eng::Image* top = UiPanel("Top", p, {0, 1400}, {1040, 620}, kBar);
-    auto* slide = top->gameObject()->AddComponent<UIPopup>();
-    slide->showPosition = {0, 520};
-    slide->hidePosition = {0, 1400};
-    slide->speed = 0.3f;
-    slide->hide = true;
-    menu->topCenterPanelAnimation = slide;
+    menu->topCenterPanelAnimation = characters::TopSlide(top->gameObject(), {0, 520}, {0, 1400});
     eng::Transform* t = &top->transform();
 
     // three tabs (previous, shown, next) between the two arrows
@@ -54,23 +50,12 @@ MenuCustomise* BuildCustomise(eng::Transform* router) {
     menu->currencyImage = UiPanel("Currency", &menu->purchaseButton->transform(), {140, 0}, {80, 80}, eng::Color::White());
     menu->selectedButton = UiButton("Selected", t, {0, -180}, {460, 130}, "EQUIPPED", kPurple);
 
-    eng::GameObject* bottomCenter = UiObject("BottomCenter", p, {0, -560}, {1080, 300});
-    menu->bottomCenterPanelAnimation = bottomCenter->AddComponent<UIPopup>();
-    menu->bottomCenterPanelAnimation->showPosition = {0, -560};
-    menu->bottomCenterPanelAnimation->hidePosition = {0, -1400};
-    menu->bottomCenterPanelAnimation->hide = false;
-    UiPanel("Shade", &bottomCenter->transform(), {0, 0}, {1080, 300}, kShade);
-    eng::GameObject* strip = UiObject("Strip", &bottomCenter->transform(), {-520, 0}, {2000, 300});
-    strip->transform().SetLocalScale({0.6f, 0.6f, 1});
-    menu->attachmentScrollArea = strip;
+    const characters::BottomArea bottom = characters::BuildBottomArea(p, 2000, 0.6f);
+    menu->bottomCenterPanelAnimation = bottom.stripSlide;
+    menu->attachmentScrollArea = bottom.strip;
     menu->checkMark = "";
-
-    eng::GameObject* bottom = UiObject("Bottom", p, {0, -820}, {1080, 180});
-    menu->bottomPanelAnimation = bottom->AddComponent<UIPopup>();
-    menu->bottomPanelAnimation->showPosition = {0, -820};
-    menu->bottomPanelAnimation->hidePosition = {0, -1400};
-    menu->bottomPanelAnimation->hide = false;
-    menu->backButton = UiButton("Back", &bottom->transform(), {0, 0}, {460, 140}, "BACK", kRed);
+    menu->bottomPanelAnimation = bottom.barSlide;
+    menu->backButton = UiButton("Back", bottom.bar, {0, 0}, {460, 140}, "BACK", kRed);
     return menu;
 }
 

@@ -13,77 +13,30 @@
 #include "platform/time/clock.h"
 #include "progression/DailyRewardsPopup.h"
 #include "support/engine_fixture.h"
+#include "support/flow.h"
 #include "support/run_game.h"
 
 namespace {
 
+using testsupport::Find;
+using testsupport::ActiveAt;
+using testsupport::ClaimTodaysCalendarIn;
 using testsupport::RunGame;
 using Json = nlohmann::json;
 
-const Json* Find(const Json& dump, const std::string& path) {
-    const Json* level = &dump["scene"][0]["objects"];
-    const Json* found = nullptr;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        found = nullptr;
-        for (auto& o : *level)
-            if (o["name"] == part) found = &o;
-        if (!found) return nullptr;
-        level = &(*found)["children"];
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return found;
-}
-
-bool Active(const Json& dump, const std::string& path) {
-    const Json* o = Find(dump, path);
-    return o && (*o)["activeInHierarchy"].get<bool>();
-}
-
-struct GameRun {
-    int code;
-    std::string output;
-    Json dump;
-};
+using GameRun = testsupport::FlowRun;
 
 GameRun Play(const testsupport::TempDir& dir, const std::string& name, const std::string& script, int frames) {
-    auto file = dir.Path() / (name + ".txt");
-    std::ofstream(file, std::ios::binary) << script;
-    auto dumpFile = dir.Path() / (name + ".json");
-    auto r = RunGame("--headless --start-scene main --frames " + std::to_string(frames) + " --data " +
-                     (dir.Path() / "data").string() + " --script " + file.string() + " --dump " + dumpFile.string());
-    GameRun out{r.code, r.output, {}};
-    std::ifstream in(dumpFile);
-    if (in) out.dump = Json::parse(in);
-    return out;
-}
-
-// A returning player has claimed today's login calendar already: the claim stored in the data
-// folder as the calendar stores it (the UTC date as yyyymmdd under its own key), so the title
-// comes up without the calendar over it. The headless clock starts at the system's UTC time.
-void ClaimTodaysCalendar(const std::filesystem::path& data) {
-    using Vantrel::GameEngine::DailyRewardsPopup;
-    std::filesystem::create_directories(data);
-    ASSERT_TRUE(eng::Prefs::Open(data / "prefs.db"));
-    eng::Prefs::SetInt("DailyRewardsPopup (" + std::string(DailyRewardsPopup::kQualifiedName) + "): Last Claimed UTC Date",
-                       DailyRewardsPopup::DateNumber(eng::SystemClock().UtcNow()));
-    eng::Prefs::Save();
-    eng::Prefs::Close();
+    return testsupport::RunScript(dir.Path() / (name + ".txt"), script, dir.Path() / "data", dir.Path() / (name + ".json"),
+                                  frames);
 }
 
 // A new player answers the age gate and plays a first run, which completes the tutorial: the
 // title then offers the challenge buttons. Today's calendar is claimed too.
 void NewPlayer(const testsupport::TempDir& dir) {
-    GameRun first = Play(dir, "first",
-                     "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
-                     "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n"
-                     "@10 run start\n",
-                     30);
+    GameRun first = Play(dir, "first", std::string(testsupport::kAgeGate) + "@10 run start\n", 30);
     ASSERT_EQ(first.code, 0) << first.output;
-    ClaimTodaysCalendar(dir.Path() / "data");
+    ClaimTodaysCalendarIn(dir.Path() / "data");
 }
 
 int PrefInt(const Json& dump, const std::string& key) {
@@ -127,8 +80,8 @@ TEST(ChallengeFlow, AWonChallengePaysItsRewardOnceDoubledByAVideo) {
     EXPECT_EQ(PrefInt(r.dump, "Coins"), 200);  // the run's own coins are not banked
     EXPECT_NE(Analytics(dir).find(R"("DoubleButton":"200")"), std::string::npos);
     // the claim leads back to the list
-    EXPECT_TRUE(Active(r.dump, "MenuManager/ChallengeMenu/Panel"));
-    EXPECT_FALSE(Active(r.dump, "MenuManager/ChallengeEndMenu/Panel"));
+    EXPECT_TRUE(ActiveAt(r.dump, "MenuManager/ChallengeMenu/Panel"));
+    EXPECT_FALSE(ActiveAt(r.dump, "MenuManager/ChallengeEndMenu/Panel"));
 
     // a replay of the won challenge shows the already-won panel and pays nothing
     GameRun again = Play(dir, "again",
@@ -140,8 +93,8 @@ TEST(ChallengeFlow, AWonChallengePaysItsRewardOnceDoubledByAVideo) {
                      500);
     ASSERT_EQ(again.code, 0) << again.output;
     EXPECT_EQ(again.dump["challenges"]["end"], "result=alreadywon claimed=0 value=0");
-    EXPECT_TRUE(Active(again.dump, end + "AlreadyWon"));
-    EXPECT_TRUE(Active(again.dump, end + "Retry"));
+    EXPECT_TRUE(ActiveAt(again.dump, end + "AlreadyWon"));
+    EXPECT_TRUE(ActiveAt(again.dump, end + "Retry"));
     EXPECT_EQ(PrefInt(again.dump, "Coins"), 200);
     EXPECT_EQ(again.dump["challenges"]["complete"], 1);
 }
@@ -165,8 +118,8 @@ TEST(ChallengeFlow, ALostChallengeShowsTheFailedPanelAndPaysNothing) {
     EXPECT_EQ(c["rows"][1]["stars"], 1);
     EXPECT_EQ(c["rows"][1]["completed"], false);
     EXPECT_EQ(c["end"], "result=failed claimed=0 value=0");
-    EXPECT_TRUE(Active(r.dump, end + "Failed"));
-    EXPECT_TRUE(Active(r.dump, end + "Exit"));
+    EXPECT_TRUE(ActiveAt(r.dump, end + "Failed"));
+    EXPECT_TRUE(ActiveAt(r.dump, end + "Exit"));
     EXPECT_EQ(PrefInt(r.dump, "Coins"), 0);
     EXPECT_EQ(c["complete"], 0);
 }
@@ -187,7 +140,7 @@ TEST(ChallengeFlow, TheWeeklyLadderIsClaimedThenRenewedAfterAWeek) {
     EXPECT_EQ(w["rows"][0]["claimed"], true);
     EXPECT_EQ(w["rows"][1]["claimed"], true);
     EXPECT_EQ(w["rows"][2]["claimed"], false);  // 900 needed
-    EXPECT_FALSE(Active(r.dump, rows + "Row2/WeeklyChallenge/Claim"));
+    EXPECT_FALSE(ActiveAt(r.dump, rows + "Row2/WeeklyChallenge/Claim"));
     EXPECT_EQ(PrefInt(r.dump, "Coins"), 300);  // row 0 pays 300 coins, once
     EXPECT_EQ(w["coins"], 700);
     EXPECT_EQ(w["rows"][29]["needs"], 9000);
@@ -208,8 +161,8 @@ TEST(ChallengeFlow, TheWeeklyLadderIsClaimedThenRenewedAfterAWeek) {
                      "@360 press " + calendar + "Close\n",
                      460);
     ASSERT_EQ(later.code, 0) << later.output;
-    EXPECT_TRUE(Active(later.dump, "MenuManager/MenuMain/Panel"));
-    EXPECT_FALSE(Active(later.dump, "MenuManager/DailyRewardsPopup/Panel"));
+    EXPECT_TRUE(ActiveAt(later.dump, "MenuManager/MenuMain/Panel"));
+    EXPECT_FALSE(ActiveAt(later.dump, "MenuManager/DailyRewardsPopup/Panel"));
     EXPECT_EQ(later.dump["weekly"]["coins"], 0);
     EXPECT_EQ(later.dump["weekly"]["canClaim"], false);
     for (auto& row : later.dump["weekly"]["rows"]) EXPECT_EQ(row["claimed"], false);

@@ -12,52 +12,25 @@
 #include "platform/time/clock.h"
 #include "progression/DailyRewardsPopup.h"
 #include "support/engine_fixture.h"
+#include "support/flow.h"
 #include "support/run_game.h"
 
 namespace {
 
+using testsupport::Find;
+using testsupport::ActiveAt;
+using testsupport::ClaimTodaysCalendarIn;
 using testsupport::RunGame;
 
-const nlohmann::json* Find(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* level = &dump["scene"][0]["objects"];
-    const nlohmann::json* found = nullptr;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        found = nullptr;
-        for (auto& o : *level)
-            if (o["name"] == part) found = &o;
-        if (!found) return nullptr;
-        level = &(*found)["children"];
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return found;
-}
-
-bool ActiveAt(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* o = Find(dump, path);
-    return o && (*o)["activeInHierarchy"].get<bool>();
-}
-
-struct Played {
-    std::string output;
-    nlohmann::json dump;
-};
+using Played = testsupport::FlowRun;
 
 // One process on the shared data folder; every script ends by logging the characters' state.
 Played Play(const testsupport::TempDir& dir, const std::string& name, const std::string& script, int frames) {
-    auto file = dir.Path() / (name + ".txt");
-    std::ofstream(file, std::ios::binary) << script << "@" << frames - 1 << " characters state\n";
-    auto dump = dir.Path() / (name + ".json");
-    auto r = RunGame("--headless --start-scene main --frames " + std::to_string(frames) + " --data " +
-                     (dir.Path() / "data").string() + " --script " + file.string() + " --dump " + dump.string());
+    auto r = testsupport::RunScript(dir.Path() / (name + ".txt"),
+                                    script + "@" + std::to_string(frames - 1) + " characters state\n", dir.Path() / "data",
+                                    dir.Path() / (name + ".json"), frames);
     EXPECT_EQ(r.code, 0) << name << ": " << r.output;
-    Played out{r.output, {}};
-    std::ifstream in(dump);
-    if (in) out.dump = nlohmann::json::parse(in);
-    return out;
+    return r;
 }
 
 constexpr const char* kSelect = "MenuManager/MenuCharacterSelect/Panel/";
@@ -65,29 +38,11 @@ constexpr const char* kCustomise = "MenuManager/MenuCustomise/Panel/";
 
 std::string P(const char* screen, const std::string& rest) { return std::string(screen) + rest; }
 
-// A returning player has claimed today's login calendar already: the claim stored in the data
-// folder as the calendar stores it (the UTC date as yyyymmdd under its own key), so the title
-// comes up without the calendar over it. The headless clock starts at the system's UTC time.
-void ClaimTodaysCalendar(const std::filesystem::path& data) {
-    using Vantrel::GameEngine::DailyRewardsPopup;
-    std::filesystem::create_directories(data);
-    ASSERT_TRUE(eng::Prefs::Open(data / "prefs.db"));
-    eng::Prefs::SetInt("DailyRewardsPopup (" + std::string(DailyRewardsPopup::kQualifiedName) + "): Last Claimed UTC Date",
-                       DailyRewardsPopup::DateNumber(eng::SystemClock().UtcNow()));
-    eng::Prefs::Save();
-    eng::Prefs::Close();
-}
-
 // A new player answers the age gate, and the first run completes the tutorial, after which the
 // title shows its characters button; today's calendar has been claimed.
 void FirstRun(const testsupport::TempDir& dir) {
-    Play(dir, "first",
-         "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
-         "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n"
-         "@40 press MenuManager/MenuMain/Panel/Play\n"
-         "@80 press MenuManager/TutorialPopup/Continue\n",
-         120);
-    ClaimTodaysCalendar(dir.Path() / "data");
+    Play(dir, "first", std::string(testsupport::kAgeGate) + testsupport::kIntoRun, 120);
+    ClaimTodaysCalendarIn(dir.Path() / "data");
 }
 
 TEST(CharactersFlow, BoughtCharactersStayOwnedAndSelectedAfterARestart) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/engine_fixture.h"
+#include "support/flow.h"
 #include "support/run_game.h"
 
 namespace {
@@ -23,24 +24,12 @@ std::string LabelText(const nlohmann::json& o) {
     return "<no label>";
 }
 
-struct ConsoleRun {
-    int code;
-    std::string output;
-    nlohmann::json dump;
-};
+using ConsoleRun = testsupport::FlowRun;
 
 ConsoleRun RunScript(const testsupport::TempDir& dir, const std::string& script, int frames) {
-    auto file = dir.Path() / "script.txt";
-    std::ofstream(file, std::ios::binary) << script;
     auto dumpFile = dir.Path() / "dump.json";
     std::filesystem::remove(dumpFile);
-    auto r = testsupport::RunGame("--headless --start-scene main --frames " + std::to_string(frames) + " --data " +
-                                  (dir.Path() / "data").string() + " --script " + file.string() + " --dump " +
-                                  dumpFile.string());
-    ConsoleRun out{r.code, r.output, {}};
-    std::ifstream in(dumpFile);
-    if (in) out.dump = nlohmann::json::parse(in);
-    return out;
+    return testsupport::RunScript(dir.Path() / "script.txt", script, dir.Path() / "data", dumpFile, frames);
 }
 
 TEST(ConsoleFlow, ScriptOpensTheConsoleRunsItsCommandsAndClosesIt) {

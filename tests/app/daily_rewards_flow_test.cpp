@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/engine_fixture.h"
+#include "support/flow.h"
 #include "support/run_game.h"
 
 namespace {
@@ -34,21 +35,15 @@ std::string Session(const std::string& date, bool claim) {
 }
 
 Json Play(const fs::path& dir, const std::string& script, int frames = 260) {
-    std::ofstream(dir / "s.txt", std::ios::binary) << script;
-    auto r = testsupport::RunGame("--headless --start-scene main --frames " + std::to_string(frames) + " --data " +
-                                  (dir / "data").string() + " --script " + (dir / "s.txt").string() + " --dump " +
-                                  (dir / "d.json").string());
+    auto r = testsupport::RunScript(dir / "s.txt", script, dir / "data", dir / "d.json", frames);
     EXPECT_EQ(r.code, 0) << r.output;
-    std::ifstream in(dir / "d.json");
-    return Json::parse(in);
+    return r.dump;
 }
 
 // A returning player: the age answered and the tutorial done (a run without the in-game tutorial).
 void FirstSession(const fs::path& dir) {
     Play(dir,
-         "@1 clock set 02/03/2025 09:00:00\n"
-         "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
-         "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n"
+         "@1 clock set 02/03/2025 09:00:00\n" + std::string(testsupport::kAgeGate) +
          "@5 remote set Tutorial_In_Game false\n@6 remote set Tutorial_Popup false\n@10 run start\n",
          60);
 }

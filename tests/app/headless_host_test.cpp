@@ -9,6 +9,7 @@
 
 #include "platform/host/host_script.h"
 #include "support/engine_fixture.h"
+#include "support/window_shot.h"
 #include "support/run_game.h"
 
 namespace {
@@ -77,10 +78,7 @@ TEST(HeadlessHost, ScriptDrivesFocusAndQuit) {
 }
 
 TEST(WindowedHost, OpensAWindowDrawsAndSavesAScreenshot) {
-#ifndef LR_HAVE_WINDOW
-    GTEST_SKIP() << "built without the window";
-#endif
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    SKIP_WITHOUT_WINDOW();
     testsupport::TempDir dir;
     auto shot = dir.Path() / "shot.png";
     auto dump = dir.Path() / "out.json";
@@ -105,10 +103,7 @@ TEST(WindowedHost, OpensAWindowDrawsAndSavesAScreenshot) {
 }
 
 TEST(WindowedHost, RefusesScriptsItCannotRunAndFailedScreenshots) {
-#ifndef LR_HAVE_WINDOW
-    GTEST_SKIP() << "built without the window";
-#endif
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    SKIP_WITHOUT_WINDOW();
     testsupport::TempDir dir;
     auto script = dir.Path() / "s.txt";
     WriteFile(script, "@2 clock advance 60\n");

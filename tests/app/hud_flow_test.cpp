@@ -15,61 +15,29 @@
 #include <nlohmann/json.hpp>
 
 #include "support/engine_fixture.h"
+#include "support/window_shot.h"
+#include "support/flow.h"
 #include "support/run_game.h"
 
 namespace {
 
+using testsupport::Find;
+using testsupport::ActiveAt;
+using testsupport::TextOf;
 using testsupport::RunGame;
 
-const nlohmann::json* Find(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* level = &dump["scene"][0]["objects"];
-    const nlohmann::json* found = nullptr;
-    std::stringstream parts(path);
-    std::string part;
-    while (std::getline(parts, part, '/')) {
-        found = nullptr;
-        for (auto& o : *level)
-            if (o["name"] == part) found = &o;
-        if (!found) return nullptr;
-        level = &(*found)["children"];
-    }
-    return found;
-}
-
-std::string TextOf(const nlohmann::json* o) {
-    if (!o) return "<missing>";
-    for (auto& c : (*o)["components"])
-        if (c["class"] == "eng.Label") return c.value("text", "");
-    return "<no label>";
-}
-
-bool ActiveAt(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* o = Find(dump, path);
-    return o && (*o)["activeInHierarchy"].get<bool>();
-}
-
-// a new player answers the age gate first (under 13: no consent form follows)
-constexpr const char* kGate =
-    "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
-    "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n";
+using testsupport::kAgeGate;
+using testsupport::kIntoRun;
 
 nlohmann::json Play(const testsupport::TempDir& dir, const std::string& name, const std::string& script, int frames,
                    int* code = nullptr) {
-    auto file = dir.Path() / (name + ".txt");
-    std::ofstream(file, std::ios::binary) << kGate << script;
-    auto dump = dir.Path() / (name + ".json");
     // each run a new player: the first run completes the tutorial, which changes the play button's way
-    auto r = RunGame("--headless --start-scene main --frames " + std::to_string(frames) + " --data " + (dir.Path() / (name + "_data")).string() +
-                     " --script " + file.string() + " --dump " + dump.string());
+    auto r = testsupport::RunScript(dir.Path() / (name + ".txt"), kAgeGate + script, dir.Path() / (name + "_data"),
+                                    dir.Path() / (name + ".json"), frames);
     if (code) *code = r.code;
     EXPECT_EQ(r.code, 0) << r.output;
-    std::ifstream in(dump);
-    return in ? nlohmann::json::parse(in) : nlohmann::json();
+    return r.dump;
 }
-
-constexpr const char* kIntoRun =
-    "@40 press MenuManager/MenuMain/Panel/Play\n"
-    "@80 press MenuManager/TutorialPopup/Continue\n";
 
 TEST(HudFlow, PlayGoesThroughThePopupIntoARunWhoseHudFollowsItsFigures) {
     testsupport::TempDir dir;
@@ -115,7 +83,7 @@ TEST(HudFlow, ACoinsMissionCompletesWithItsNoticeAndTheSetsRankSurvivesAKill) {
     testsupport::TempDir killed;
     auto data = killed.Path() / "data";
     auto script = killed.Path() / "set.txt";
-    std::ofstream(script, std::ios::binary) << kGate << kIntoRun << "@150 collect coins 500\n"
+    std::ofstream(script, std::ios::binary) << kAgeGate << kIntoRun << "@150 collect coins 500\n"
                                             << "@151 mission report RunDistance 1000\n"
                                             << "@152 mission report DailyTask 1\n";
     std::string cmd = std::string(LR_BIN_DIR) + "/lanerunner --headless --start-scene main --frames 50000000 --data " + data.string() +
@@ -149,25 +117,20 @@ TEST(HudFlow, ACoinsMissionCompletesWithItsNoticeAndTheSetsRankSurvivesAKill) {
 }
 
 TEST(HudFlow, WindowShowsTheTitleAndARunWithItsHud) {
-#ifndef LR_HAVE_WINDOW
-    GTEST_SKIP() << "built without the window";
-#endif
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    SKIP_WITHOUT_WINDOW();
     testsupport::TempDir dir;
     auto script = dir.Path() / "run.txt";
-    std::ofstream(script, std::ios::binary) << kGate << kIntoRun << "@150 collect coins 250\n";
+    std::ofstream(script, std::ios::binary) << kAgeGate << kIntoRun << "@150 collect coins 250\n";
     auto gate = dir.Path() / "gate.txt";
-    std::ofstream(gate, std::ios::binary) << kGate;
+    std::ofstream(gate, std::ios::binary) << kAgeGate;
     const char* keep = std::getenv("LR_SCREENSHOT_DIR");
     std::filesystem::path out = keep ? std::filesystem::path(keep) : dir.Path();
     for (const auto& [name, extra] : {std::pair<std::string, std::string>{"title", "--start-scene main --frames 60 --script " + gate.string()},
                                       std::pair<std::string, std::string>{"run_hud", "--start-scene main --frames 240 --script " + script.string()}}) {
         auto shot = out / (name + ".png");
-        std::string cmd = "xvfb-run -a -s '-screen 0 600x1000x24' " + std::string(LR_BIN_DIR) + "/lanerunner " + extra +
-                          " --size 540x960 --data " + (dir.Path() / ("data_" + name)).string() + " --screenshot " +
-                          shot.string() + " >/dev/null 2>&1";
-        int status = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+        std::string cmd;
+        ASSERT_TRUE(testsupport::ShootWindow(extra + " --data " + (dir.Path() / ("data_" + name)).string(), shot, &cmd))
+            << cmd;
         EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
     }
 }

@@ -11,37 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include "support/engine_fixture.h"
+#include "support/flow.h"
 #include "support/run_game.h"
 
 namespace {
 
+using testsupport::ActiveAt;
+using testsupport::Logged;
 namespace fs = std::filesystem;
-
-const nlohmann::json* Find(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* level = &dump["scene"][0]["objects"];
-    const nlohmann::json* found = nullptr;
-    std::stringstream parts(path);
-    std::string part;
-    while (std::getline(parts, part, '/')) {
-        found = nullptr;
-        for (auto& o : *level)
-            if (o["name"] == part) found = &o;
-        if (!found) return nullptr;
-        level = &(*found)["children"];
-    }
-    return found;
-}
-
-bool ActiveAt(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* o = Find(dump, path);
-    return o && (*o)["activeInHierarchy"].get<bool>();
-}
-
-bool Logged(const nlohmann::json& dump, const std::string& text) {
-    for (auto& l : dump["log"])
-        if (l["text"].get<std::string>().find(text) != std::string::npos) return true;
-    return false;
-}
 
 TEST(MoreGamesFlow, CachedFeedOpensFromTheTitleAndATileOpensItsStorePage) {
     testsupport::TempDir dir;
@@ -51,19 +28,17 @@ TEST(MoreGamesFlow, CachedFeedOpensFromTheTitleAndATileOpensItsStorePage) {
              {"active": true, "updatetime": 4, "slotid": "MOREGAMES_1", "adurl": "com.vantrel.skyhopper", "imgurl": "http://127.0.0.1:1/a.png"},
              {"active": true, "updatetime": 2, "slotid": "MOREGAMES_2", "adurl": "com.vantrel.lanerunner", "imgurl": ""},
              {"active": false, "updatetime": 1, "slotid": "MOREGAMES_3", "adurl": "com.example.x&id=evil", "imgurl": ""}]})";
-    std::ofstream(dir.Path() / "s.txt") << "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
-                                           "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n"
-                                           "@30 moregames open\n"
-                                           "@80 press MenuManager/MoreGames/Panel/Window/Content/Game1\n"
-                                           "@81 press MenuManager/MoreGames/Panel/Window/Content/Game2\n"
-                                           "@82 press MenuManager/MoreGames/Panel/Window/Content/FreeCoins\n"
-                                           "@83 press MenuManager/MoreGames/Panel/Window/Content/FreeCoins\n"
-                                           "@150 press MenuManager/MoreGames/Panel/Window/Back\n";
-    auto r = testsupport::RunGame("--headless --start-scene main --frames 200 --data " + (dir.Path() / "data").string() +
-                                  " --script " + (dir.Path() / "s.txt").string() + " --dump " + (dir.Path() / "d.json").string());
+    auto r = testsupport::RunScript(dir.Path() / "s.txt",
+                                    std::string(testsupport::kAgeGate) +
+                                        "@30 moregames open\n"
+                                        "@80 press MenuManager/MoreGames/Panel/Window/Content/Game1\n"
+                                        "@81 press MenuManager/MoreGames/Panel/Window/Content/Game2\n"
+                                        "@82 press MenuManager/MoreGames/Panel/Window/Content/FreeCoins\n"
+                                        "@83 press MenuManager/MoreGames/Panel/Window/Content/FreeCoins\n"
+                                        "@150 press MenuManager/MoreGames/Panel/Window/Back\n",
+                                    dir.Path() / "data", dir.Path() / "d.json", 200);
     ASSERT_EQ(r.code, 0) << r.output;
-    std::ifstream in(dir.Path() / "d.json");
-    nlohmann::json dump = nlohmann::json::parse(in);
+    const nlohmann::json& dump = r.dump;
     // the game's own entry has no tile; the tile of a refused id opens nothing
     EXPECT_TRUE(Logged(dump, "HouseAdInterface: store page of com.vantrel.skyhopper"));
     EXPECT_TRUE(Logged(dump, "Device: open market://details"));

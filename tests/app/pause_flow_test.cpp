@@ -20,48 +20,21 @@
 #include "platform/time/clock.h"
 #include "progression/DailyRewardsPopup.h"
 #include "support/engine_fixture.h"
+#include "support/flow.h"
 #include "support/run_game.h"
 
 namespace {
 
+using testsupport::Find;
+using testsupport::ActiveAt;
+using testsupport::TextOf;
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using testsupport::RunGame;
 
-const Json* Find(const Json& dump, const std::string& path) {
-    const Json* level = &dump["scene"][0]["objects"];
-    const Json* found = nullptr;
-    std::stringstream parts(path);
-    std::string part;
-    while (std::getline(parts, part, '/')) {
-        found = nullptr;
-        for (auto& o : *level)
-            if (o["name"] == part) found = &o;
-        if (!found) return nullptr;
-        level = &(*found)["children"];
-    }
-    return found;
-}
+using testsupport::kAgeGate;
+using testsupport::kIntoRun;
 
-std::string TextOf(const Json& dump, const std::string& path) {
-    const Json* o = Find(dump, path);
-    if (!o) return "<missing>";
-    for (auto& c : (*o)["components"])
-        if (c["class"] == "eng.Label") return c.value("text", "");
-    return "<no label>";
-}
-
-bool ActiveAt(const Json& dump, const std::string& path) {
-    const Json* o = Find(dump, path);
-    return o && (*o)["activeInHierarchy"].get<bool>();
-}
-
-constexpr const char* kGate =
-    "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
-    "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n";
-constexpr const char* kIntoRun =
-    "@40 press MenuManager/MenuMain/Panel/Play\n"
-    "@80 press MenuManager/TutorialPopup/Continue\n";
 // pause by the HUD's button, then home and yes: the way back to the title
 std::string Home(int at) {
     return "@" + std::to_string(at) + " press MenuManager/HUDMenu/Panel/Pause\n@" + std::to_string(at + 50) +
@@ -74,27 +47,15 @@ std::string Home(int at) {
 // stored as the calendar stores it (the UTC date as yyyymmdd under its own key), before its
 // first start. The headless clock starts at the system's UTC time.
 void ClaimTodaysCalendarOnce(const fs::path& data) {
-    using Vantrel::GameEngine::DailyRewardsPopup;
-    if (fs::exists(data / "prefs.db")) return;
-    fs::create_directories(data);
-    ASSERT_TRUE(eng::Prefs::Open(data / "prefs.db"));
-    eng::Prefs::SetInt("DailyRewardsPopup (" + std::string(DailyRewardsPopup::kQualifiedName) + "): Last Claimed UTC Date",
-                       DailyRewardsPopup::DateNumber(eng::SystemClock().UtcNow()));
-    eng::Prefs::Save();
-    eng::Prefs::Close();
+    if (!fs::exists(data / "prefs.db")) testsupport::ClaimTodaysCalendarIn(data);
 }
 
 Json Play(const fs::path& data, const fs::path& dir, const std::string& name, const std::string& script, int frames,
           const std::string& extra = "--start-scene main") {
     ClaimTodaysCalendarOnce(data);
-    auto file = dir / (name + ".txt");
-    std::ofstream(file, std::ios::binary) << script;
-    auto dump = dir / (name + ".json");
-    auto r = RunGame("--headless --seed 9 " + extra + " --frames " + std::to_string(frames) + " --data " + data.string() +
-                     " --script " + file.string() + " --dump " + dump.string());
+    auto r = testsupport::RunScript(dir / (name + ".txt"), script, data, dir / (name + ".json"), frames, "--seed 9 " + extra);
     EXPECT_EQ(r.code, 0) << r.output;
-    std::ifstream in(dump);
-    return in ? Json::parse(in) : Json();
+    return r.dump;
 }
 
 // Runs the script in a process of its own and kills it once the analytics log holds the marker.
@@ -129,14 +90,14 @@ bool Logged(const Json& dump, const std::string& text) {
     return false;
 }
 
-const std::string kPausedByFocus = std::string(kGate) + kIntoRun +
+const std::string kPausedByFocus = std::string(kAgeGate) + kIntoRun +
                                    "@150 collect coins 50\n@200 focus lost\n@201 focus gained\n"
                                    "@260 press MenuManager/MenuPause/Panel/Bottom/Resume\n";
 
 TEST(PauseFlow, FocusLossPausesTheCountdownHoldsTheRunAndHomeBanksTheCoinsOnce) {
     testsupport::TempDir dir;
     auto data = [&](const char* n) { return dir.Path() / n; };
-    Json paused = Play(data("a"), dir.Path(), "paused", std::string(kGate) + kIntoRun + "@150 collect coins 50\n@200 focus lost\n", 240);
+    Json paused = Play(data("a"), dir.Path(), "paused", std::string(kAgeGate) + kIntoRun + "@150 collect coins 50\n@200 focus lost\n", 240);
     EXPECT_EQ(paused["run"]["state"], "Pause");
     EXPECT_TRUE(ActiveAt(paused, "MenuManager/MenuPause/Panel/Bottom/Home"));
     EXPECT_FALSE(ActiveAt(paused, "MenuManager/HUDMenu/Panel"));
@@ -184,7 +145,7 @@ TEST(PauseFlow, ASkippedSetShowsTheNextAndItsRankSurvivesAKill) {
     testsupport::TempDir dir;
     const std::string rows = "MenuManager/MenuMissions/Panel/Missions/MissionPanel/";
     // the missions button shows once the tutorial run has been played
-    const std::string script = std::string(kGate) + "@10 savedata coins 3001\n" + kIntoRun + Home(150) +
+    const std::string script = std::string(kAgeGate) + "@10 savedata coins 3001\n" + kIntoRun + Home(150) +
                                "@300 press MenuManager/MenuMain/Panel/Missions\n"
                                "@360 press " + rows + "Mission1/SkipButton\n"
                                "@361 press " + rows + "Mission2/SkipButton\n"
@@ -220,7 +181,7 @@ TEST(PauseFlow, ASkippedSetShowsTheNextAndItsRankSurvivesAKill) {
 TEST(PauseFlow, MusicSwitchFromThePauseScreenIsKeptAcrossARestart) {
     testsupport::TempDir dir;
     const std::string settings = "MenuManager/MenuSettings/Panel/Window/";
-    const std::string script = std::string(kGate) + kIntoRun + "@150 press MenuManager/HUDMenu/Panel/Pause\n"
+    const std::string script = std::string(kAgeGate) + kIntoRun + "@150 press MenuManager/HUDMenu/Panel/Pause\n"
                                "@200 press MenuManager/MenuPause/Panel/Bottom/Settings\n"
                                "@240 press " + settings + "Music\n";
     Json muted = Play(dir.Path() / "a", dir.Path(), "muted", script, 260);

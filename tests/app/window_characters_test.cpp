@@ -9,30 +9,25 @@
 #include <stb/stb_image.h>
 
 #include "support/engine_fixture.h"
+#include "support/flow.h"
+#include "support/window_shot.h"
 #include "support/run_game.h"
 
 namespace {
 
 TEST(WindowCharacters, TheCharacterScreenShowsItsPreviewModel) {
-#ifndef LR_HAVE_WINDOW
-    GTEST_SKIP() << "built without the window";
-#endif
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    SKIP_WITHOUT_WINDOW();
     testsupport::TempDir dir;
     auto shot = dir.Path() / "characters.png";
-    auto script = dir.Path() / "script.txt";
-    std::ofstream(script) << "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
-                             "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n"
-                             "@40 characters open\n";
-    std::string cmd = "xvfb-run -a -s '-screen 0 600x1000x24' " + std::string(LR_BIN_DIR) +
-                      "/lanerunner --start-scene main --frames 120 --size 540x960 --data " + (dir.Path() / "data").string() +
-                      " --script " + script.string() + " --screenshot " + shot.string() + " >/dev/null 2>&1";
-    int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
-    ASSERT_NE(px, nullptr);
-    ASSERT_EQ(w, 540);
+    std::string cmd;
+    ASSERT_TRUE(testsupport::ShootScript(dir.Path(), "characters", std::string(testsupport::kAgeGate) + "@40 characters open\n",
+                                         "--frames 120", &cmd))
+        << cmd;
+    testsupport::Picture picture(shot);
+    ASSERT_NE(picture.px, nullptr);
+    ASSERT_EQ(picture.w, 540);
+    const int w = picture.w;
+    const unsigned char* px = picture.px;
     auto at = [&](int x, int y, int c) { return static_cast<int>(px[(static_cast<size_t>(y) * w + x) * 3 + c]); };
     // the first pony's body (lilac) covers the grass (green) in the middle of the view
     int lilac = 0;
@@ -42,7 +37,6 @@ TEST(WindowCharacters, TheCharacterScreenShowsItsPreviewModel) {
     // the back button: red at the bottom left
     EXPECT_GT(at(140, 890, 0), 150);
     EXPECT_LT(at(140, 890, 1), 90);
-    stbi_image_free(px);
 }
 
 }  // namespace

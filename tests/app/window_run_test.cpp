@@ -9,30 +9,24 @@
 #include <stb/stb_image.h>
 
 #include "support/engine_fixture.h"
+#include "support/window_shot.h"
+#include "support/flow.h"
 
 namespace {
 
 TEST(WindowRun, ShowsTheRunnerInItsLaneOnTheTrackSeenFromBehind) {
-#ifndef LR_HAVE_WINDOW
-    GTEST_SKIP() << "built without the window";
-#endif
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    SKIP_WITHOUT_WINDOW();
     testsupport::TempDir dir;
     auto shot = dir.Path() / "run.png";
-    auto script = dir.Path() / "run.txt";
-    // a new player answers the age gate first (under 13: no consent form follows)
-    std::ofstream(script) << "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
-                             "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n"
-                             "@5 run start\n";
-    std::string cmd = "xvfb-run -a -s '-screen 0 600x1000x24' " + std::string(LR_BIN_DIR) +
-                      "/lanerunner --start-scene main --frames 120 --size 540x960 --seed 9 --data " + (dir.Path() / "data").string() +
-                      " --script " + script.string() + " --screenshot " + shot.string() + " >/dev/null 2>&1";
-    int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
-    ASSERT_NE(px, nullptr);
-    ASSERT_EQ(w, 540);
+    std::string cmd;
+    ASSERT_TRUE(testsupport::ShootScript(dir.Path(), "run", std::string(testsupport::kAgeGate) + "@5 run start\n",
+                                         "--frames 120 --seed 9", &cmd))
+        << cmd;
+    testsupport::Picture picture(shot);
+    ASSERT_NE(picture.px, nullptr);
+    ASSERT_EQ(picture.w, 540);
+    const int w = picture.w;
+    const unsigned char* px = picture.px;
     auto like = [&](int x, int y, const unsigned char* ref) {  // y from the top
         const unsigned char* p = px + (static_cast<size_t>(y) * w + x) * 3;
         return std::abs(p[0] - ref[0]) + std::abs(p[1] - ref[1]) + std::abs(p[2] - ref[2]) < 24;
@@ -60,7 +54,6 @@ TEST(WindowRun, ShowsTheRunnerInItsLaneOnTheTrackSeenFromBehind) {
     EXPECT_GT(runner, rows * 40) << "something stands on the road ahead of the camera";
     // in the middle lane: as far from the left edge as from the right
     EXPECT_NEAR((runnerMinX + runnerMaxX) / 2, w / 2, 20);
-    stbi_image_free(px);
 }
 
 }  // namespace

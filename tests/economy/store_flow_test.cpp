@@ -4,16 +4,15 @@
 #include <fstream>
 
 #include "support/engine_fixture.h"
+#include "support/flow.h"
 #include "support/run_game.h"
 
 namespace {
 
 TEST(StoreFlow, APopupGemPackIsBoughtOnceAndClosesToTheShop) {
     testsupport::TempDir dir;
-    // a new player answers the age gate first (under 13: no consent form follows)
-    std::ofstream(dir.Path() / "s.txt") << "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
-                                           "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n"
-                                           "@5 shop open\n"
+    std::ofstream(dir.Path() / "s.txt") << testsupport::kAgeGate
+                                        << "@5 shop open\n"
                                            "@40 shop popup\n"
                                            "@80 press MenuManager/PurchasesPopup/Panel/Window/Pack7/Buy\n"
                                            "@82 iap redeliver\n"

@@ -1,0 +1,28 @@
+#pragma once
+// Pieces the character screen's and the attachment screen's layouts share: the top panel's
+// slide and the bottom of the screen (the shaded strip of pictures and the bar of ways out).
+#include "platform/core/math.h"
+
+class UIPopup;
+namespace eng {
+class GameObject;
+class Transform;
+}  // namespace eng
+
+namespace scenes::characters {
+
+// The top panel's slide down from `hidden` (where it is placed) to `shown`; hidden at first.
+UIPopup* TopSlide(eng::GameObject* top, eng::Vector2 shown, eng::Vector2 hidden);
+
+struct BottomArea {
+    UIPopup* stripSlide = nullptr;     // the band holding the strip
+    UIPopup* barSlide = nullptr;       // the bar of ways out below it
+    eng::GameObject* strip = nullptr;  // the scroll area the screen fills
+    eng::Transform* bar = nullptr;     // where the bar's buttons go
+};
+
+// The band and the bar under `panel`, both shown at first; the strip is `stripWidth` wide and
+// drawn at `stripScale`, as a full row is wider than the canvas.
+BottomArea BuildBottomArea(eng::Transform* panel, float stripWidth, float stripScale);
+
+}  // namespace scenes::characters
