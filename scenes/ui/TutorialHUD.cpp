@@ -7,6 +7,7 @@
 #include "platform/core/gameobject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "run/TutorialManager.h"
 #include "scenes/main_interface.h"
@@ -62,7 +63,10 @@ eng::GameObject* BuildTutorialHUD(eng::Transform* router) {
     eng::Image* back = UiPanel("TutorialHUD", parent, {0, 330}, {1000, 360}, kBar);
     eng::GameObject* panel = back->gameObject();
     eng::Transform* t = &panel->transform();
-    eng::Image* portrait = UiPanel("Portrait", t, {-370, 20}, {220, 220}, kWindow);
+    // the head picture takes its own size and offset: the frame shows the part inside it
+    eng::Image* frame = UiPanel("PortraitFrame", t, {-370, 20}, {220, 220}, kWindow);
+    frame->gameObject()->AddComponent<eng::Mask>();
+    eng::Image* portrait = UiPanel("Portrait", &frame->transform(), {0, 0}, {220, 220}, {1, 1, 1, 1});
     eng::Label* text = UiLabel("Text", t, {110, 90}, {740, 130}, "", 58);
 
     eng::GameObject* arrowHome = UiObject("ArrowHome", t, {110, -70}, {160, 160});
@@ -77,7 +81,7 @@ eng::GameObject* BuildTutorialHUD(eng::Transform* router) {
     tap->gameObject()->SetActive(false);
 
     // a prompt over the track: swipes and taps that start on it still steer the runner
-    for (eng::Image* img : {back, portrait, arrow, tap}) img->raycastTarget = false;
+    for (eng::Image* img : {back, frame, portrait, arrow, tap}) img->raycastTarget = false;
     panel->SetActive(false);
     if (tutorial) {
         tutorial->tutorialHUD = panel;

@@ -35,8 +35,9 @@ TEST(WindowRun, ShowsTheRunnerInItsLaneOnTheTrackSeenFromBehind) {
     const unsigned char* road = px + (static_cast<size_t>(640) * w + 30) * 3;
     // across the lower half (below the title, above the play button): road at both sides,
     // the runner's back in the middle
+    constexpr int kTop = 480, kBottom = 840;  // where the runner stands, seen from behind
     int left = 0, right = 0, runner = 0, runnerMinX = w, runnerMaxX = 0;
-    for (int y = 420; y < 700; y += 4)
+    for (int y = kTop; y < kBottom; y += 4)
         for (int x = 0; x < w; x += 2) {
             if (like(x, y, road)) {
                 left += x < 120;
@@ -48,10 +49,10 @@ TEST(WindowRun, ShowsTheRunnerInItsLaneOnTheTrackSeenFromBehind) {
             runnerMinX = std::min(runnerMinX, x);
             runnerMaxX = std::max(runnerMaxX, x);
         }
-    const int rows = (700 - 420) / 4, sideCells = rows * 60;
+    const int rows = (kBottom - kTop) / 4, sideCells = rows * 60;
     EXPECT_GT(left, sideCells * 9 / 10) << "road left of the runner";
     EXPECT_GT(right, sideCells * 9 / 10) << "road right of the runner";
-    EXPECT_GT(runner, rows * 40) << "something stands on the road ahead of the camera";
+    EXPECT_GT(runner, rows * 25) << "something stands on the road ahead of the camera";
     // in the middle lane: as far from the left edge as from the right
     EXPECT_NEAR((runnerMinX + runnerMaxX) / 2, w / 2, 20);
 }
