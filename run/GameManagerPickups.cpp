@@ -281,6 +281,8 @@ void GameManager::ActivateRainbowRoad() {
     TempData::CoinSprintTime = 100000;
     if (TempData::InvincibilityTimeRemaining > 0 || TempData::IsInvincible) TempData::InvincibilityTimeRemaining = 0.1f;
     EndSuperBoost(p);
+    // no shield on the rainbow road: its button goes for the phase
+    if (HUDMenu* hud = MenuManager::HUDMenu.Get()) hud->UpdateShields();
 }
 
 void GameManager::DeactivateRainbowRoad() {

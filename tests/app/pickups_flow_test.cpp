@@ -46,9 +46,9 @@ bool AnyActive(const Json& objects, const std::string& name) {
     return false;
 }
 
-bool WingsShown(const Json& d) {
+bool Shown(const Json& d, const std::string& name) {
     for (const auto& scene : d["scene"])
-        if (AnyActive(scene["objects"], "Wings")) return true;
+        if (AnyActive(scene["objects"], name)) return true;
     return false;
 }
 
@@ -78,7 +78,7 @@ TEST(PickupsFlow, SpawnTimersFollowThePublishedIntervalsAndFillTheSpots) {
 TEST(PickupsFlow, ARainbowRoadPickupSwitchesTheTrackAndBackKeepingTheRunsFigures) {
     testsupport::TempDir dir;
     const fs::path data = dir.Path() / "data";
-    Publish(data, "@1 remote set RainbowRoad_Duration 5\n");
+    Publish(data, "@1 remote set RainbowRoad_Duration 5\n@2 savedata shield 2\n");
     const std::string script = "3s run start\n5s run pickup RainbowRoad\n";
 
     const Json before = PlayFor(data, script, 5.5, "before");
@@ -86,7 +86,11 @@ TEST(PickupsFlow, ARainbowRoadPickupSwitchesTheTrackAndBackKeepingTheRunsFigures
     const int distance = before["run"]["distance"];
     const int coins = before["run"]["coins"];
 
-    // the pickup is taken on the cell ahead; behind the fade the track is the rainbow road
+    // the pickup is taken on the cell ahead; behind the fade the track is the rainbow road, and
+    // the shield button goes with the switch (before the shield's own delayed refresh)
+    const Json mid = PlayFor(data, script, 9, "mid");
+    EXPECT_EQ(mid["run"]["theme"], "RainbowRoad");
+    EXPECT_FALSE(Shown(mid, "Shields"));
     const Json on = PlayFor(data, script, 11, "on");
     EXPECT_EQ(on["run"]["theme"], "RainbowRoad");
     EXPECT_EQ(on["run"]["runner"], "Running");
@@ -95,7 +99,8 @@ TEST(PickupsFlow, ARainbowRoadPickupSwitchesTheTrackAndBackKeepingTheRunsFigures
     EXPECT_TRUE(on["run"]["pickups"].empty());
     EXPECT_GE(on["run"]["distance"].get<int>(), distance);
     EXPECT_GE(on["run"]["coins"].get<int>(), coins);
-    EXPECT_TRUE(WingsShown(on));
+    EXPECT_TRUE(Shown(on, "Wings"));
+    EXPECT_FALSE(Shown(on, "Shields"));  // no shield on the rainbow road
 
     // five seconds of play and a fade later the run is back on the normal road, figures kept
     const Json back = PlayFor(data, script, 22, "back");
@@ -104,7 +109,8 @@ TEST(PickupsFlow, ARainbowRoadPickupSwitchesTheTrackAndBackKeepingTheRunsFigures
     EXPECT_EQ(back["run"]["rainbowRoad"], 0);
     EXPECT_GT(back["run"]["distance"].get<int>(), on["run"]["distance"].get<int>());
     EXPECT_GE(back["run"]["coins"].get<int>(), on["run"]["coins"].get<int>());
-    EXPECT_FALSE(WingsShown(back));
+    EXPECT_FALSE(Shown(back, "Wings"));
+    EXPECT_TRUE(Shown(back, "Shields"));
     EXPECT_LT(back["run"]["speed"].get<double>(), 0.45);
 }
 
