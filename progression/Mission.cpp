@@ -245,12 +245,13 @@ void Mission::CheckCurrentSet() {
         ReplaceMission(CurrentMissionC, "CurrentMissionC");
         CurrentRank += 1;
         CurrentMultiplier += 1;
-        AnalyticsLogger::LogEvent("level_up", "level_number", std::to_string(CurrentMultiplier));
         // The new set is already in the store; a run that is then ended from the pause screen,
-        // or a process that is killed, must not keep the set and lose the rank it earned.
+        // or a process that is killed, must not keep the set and lose the rank it earned. The
+        // event is reported once the rank is stored, so whoever sees it can rely on the rank.
         M_IsRankDirty = true;
         SaveRank();
         SaveData::SaveAll();
+        AnalyticsLogger::LogEvent("level_up", "level_number", std::to_string(CurrentMultiplier));
     }
     M_IsRankDirty = true;
 }
