@@ -99,6 +99,11 @@ void CharacterAdvertisement::Hide() {
     if (auto* s = informationPanel.Get()) s->Hide();
 }
 
+void CharacterAdvertisement::Dismiss() {
+    if (auto* s = characterPreview.Get()) s->Hide();
+    if (auto* s = informationPanel.Get()) s->Hide();
+}
+
 void CharacterAdvertisement::Initialise() {
     if (TimerComplete())
         ResetCharacter();

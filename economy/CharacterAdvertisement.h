@@ -63,6 +63,9 @@ class CharacterAdvertisement : public eng::Component {
 
     void Show();
     void Hide();
+    // Out of the way without a sound and without the title's panel: the title is going (a run
+    // starts from its Play button while the offer is open).
+    void Dismiss();
     void Initialise();
     // Writes the time left in the offer window into the label; returns it.
     eng::TimeSpan GetTimeRemaining(eng::Label* label);

@@ -109,8 +109,11 @@ void MenuMain::StartCameraTransition() {
 
 void MenuMain::Hide() {
     DestroyCharacterModels();
-    // the offer's countdown only matters while the title shows
-    if (auto* offer = characterAdvertisementPanel.Get()) offer->StopCountdown();
+    // the offer's countdown only matters while the title shows, and the offer goes with it
+    if (auto* offer = characterAdvertisementPanel.Get()) {
+        offer->StopCountdown();
+        offer->Dismiss();
+    }
     IMenu::Hide();
     StopAllCoroutines();
     _animating = false;

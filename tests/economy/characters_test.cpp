@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/CharacterAdvertisement.h"
+#include "menus/UIPopup.h"
 #include "economy/MenuCharacterSelect.h"
 #include "economy/MenuCustomise.h"
 #include "economy/PurchasesPopup.h"
@@ -395,6 +396,18 @@ TEST_F(OfferTest, OneCountdownHoweverOftenTheTitleLaysOut) {
     const size_t live = E().Routines().LiveCount();
     for (int i = 0; i < 5; ++i) title->SetMenuLayout();
     EXPECT_EQ(E().Routines().LiveCount(), live);
+}
+
+TEST_F(OfferTest, PlayWhileTheOfferIsOpenTakesTheOfferAwayWithTheTitle) {
+    // the title opens the offer by itself on some starts; its Play button stays in reach
+    Offer()->Show();
+    Frames(30);
+    ASSERT_TRUE(Offer()->informationPanel->IsShowing());
+    Press("MenuManager/MenuMain/Panel/Play");
+    Frames(90);
+    EXPECT_FALSE(Offer()->informationPanel->IsShowing());
+    EXPECT_FALSE(Offer()->characterPreview->IsShowing());
+    EXPECT_FALSE(Shown("MenuManager/MenuMain/Panel"));  // and the title's panel did not come back
 }
 
 TEST_F(OfferTest, NoOfferedCharacterLockedMeansNoButtonAndNoNewCycle) {
