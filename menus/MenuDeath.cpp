@@ -24,6 +24,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "run/GameManager.h"
+#include "services/AdRenderer.h"
 #include "services/BannerManager.h"
 #include "services/VideoRewardManager.h"
 
@@ -109,6 +110,7 @@ void MenuDeath::DisplayAd() {
     if (auto* s = rateUsPopup.Get()) s->ResetToHide();
     if (auto* s = fullScreenAdAnimation.Get()) {
         s->gameObject()->SetActive(true);
+        if (auto* renderer = s->gameObject()->GetComponentInChildren<AdRenderer>(true)) renderer->Enable();
         s->Show();
     }
 }
@@ -121,10 +123,20 @@ void MenuDeath::CloseAd() {
 void MenuDeath::DisplayHouseAdCarousel(bool display) {
     UIPopup* slide = carouselPanelAnimation.Get();
     if (display) {
+        if (slide && !_tileRenderersFound) {
+            _tileRenderersFound = true;
+            for (AdRenderer* r : slide->gameObject()->GetComponentsInChildren<AdRenderer>(true))
+                if (_tileRenderers.size() < _adverts.size()) _tileRenderers.emplace_back(r);
+        }
         if (slide && slide->transform().ChildCount() > 0) {
             eng::Transform* strip = slide->transform().GetChild(0);
             for (int i = 0; i < 4 && i < strip->ChildCount(); ++i) _adverts[i] = strip->GetChild(i)->gameObject();
         }
+        // each tile shows the next advert of its slot; before the feed is in there is none to
+        // pick and the tiles keep their colours
+        if (FeedDownloaded())
+            for (auto& r : _tileRenderers)
+                if (AdRenderer* renderer = r.Get()) renderer->Enable();
         _movingCarousel = true;
         // one carousel routine, however often the screen shows
         if (!_carousel.IsRunning()) _carousel = StartCoroutine(MoveAdCarousel());

@@ -25,6 +25,8 @@ class Image;
 
 namespace Vantrel::GameEngine {
 
+class AdRenderer;
+
 class MenuDeath : public IMenu {
     ENG_CLASS("Vantrel.GameEngine.MenuDeath")
 
@@ -74,6 +76,9 @@ private:
     void EndVisit() { _visitCounted = false; }
 
     std::array<eng::Ref<eng::GameObject>, 4> _adverts;
+    // the carousel tiles' advert pictures, found once
+    std::vector<eng::Ref<AdRenderer>> _tileRenderers;
+    bool _tileRenderersFound = false;
     bool _movingCarousel = false;
     int _interstitialAdCount = 0;
     bool _animating = false;

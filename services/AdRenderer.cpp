@@ -72,13 +72,21 @@ void AdRenderer::Enable() {
     }
 }
 
+// Without a picture the image is not drawn, so whatever stands behind it shows instead of a
+// blank box.
 void AdRenderer::ClearDisplay() {
-    if (auto* image = gameObject()->GetComponent<eng::Image>()) image->picture = nullptr;
+    if (auto* image = gameObject()->GetComponent<eng::Image>()) {
+        image->picture = nullptr;
+        image->SetEnabled(false);
+    }
 }
 
 void AdRenderer::SetAdvert() {
     if (advert && advert->image) {
-        if (auto* image = gameObject()->GetComponent<eng::Image>()) image->picture = advert->image;
+        if (auto* image = gameObject()->GetComponent<eng::Image>()) {
+            image->picture = advert->image;
+            image->SetEnabled(true);
+        }
     } else {
         ClearDisplay();
     }

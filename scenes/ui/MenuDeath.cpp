@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "scenes/main_interface.h"
 #include "scenes/ui/store_layout.h"
+#include "services/AdRenderer.h"
 
 using namespace Vantrel::GameEngine;
 
@@ -82,8 +83,17 @@ MenuDeath* BuildMenuDeath(eng::Transform* router) {
     menu->carouselPanelAnimation = cs;
     eng::GameObject* strip = UiObject("Tiles", &carousel->transform(), {0, 0}, {1080, 200});
     const eng::Color tiles[] = {kBlue, kGreen, kGold, kPurple};
-    for (int i = 0; i < 4; ++i)
-        UiPanel("Tile" + std::to_string(i + 1), &strip->transform(), {-300.0f + i * 1180, 0}, {1000, 180}, tiles[i]);
+    for (int i = 0; i < 4; ++i) {
+        // the tile's colour shows until its advert has a picture; a tap opens the advert's game
+        eng::Image* tile = UiPanel("Tile" + std::to_string(i + 1), &strip->transform(), {-300.0f + i * 1180, 0},
+                                   {1000, 180}, tiles[i]);
+        eng::Image* advert = UiPanel("Advert", &tile->transform(), {0, 0}, {1000, 180}, eng::Color::White());
+        advert->SetEnabled(false);
+        advert->gameObject()->AddComponent<eng::Button>();
+        auto* renderer = advert->gameObject()->AddComponent<AdRenderer>();
+        renderer->slotName = "ENDOFLEVEL";
+        renderer->advertType = AdvertType::Small;
+    }
 
     // the full-screen house advert
     eng::Image* ad = UiPanel("FullScreenAd", p, {0, -2200}, {1000, 1700}, kBlue);
@@ -93,7 +103,13 @@ MenuDeath* BuildMenuDeath(eng::Transform* router) {
     as->speed = 0.3f;
     as->hide = true;
     ad->gameObject()->SetActive(false);
-    UiLabel("Text", &ad->transform(), {0, 200}, {900, 200}, "MORE GAMES FROM US", 64);
+    UiLabel("Text", &ad->transform(), {0, 700}, {900, 160}, "MORE GAMES FROM US", 64);
+    eng::Image* picture = UiPanel("Picture", &ad->transform(), {0, 40}, {900, 1100}, eng::Color::White());
+    picture->SetEnabled(false);
+    picture->gameObject()->AddComponent<eng::Button>();
+    auto* fullScreen = picture->gameObject()->AddComponent<AdRenderer>();
+    fullScreen->slotName = "INTERSTITIAL";
+    fullScreen->advertType = AdvertType::FullScreen;
     menu->fullScreenAdAnimation = as;
     menu->fullScreenAdCloseButton = UiButton("Close", &ad->transform(), {0, -700}, {300, 120}, "CLOSE", kRed);
 

@@ -24,6 +24,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "run/GameManager.h"
+#include "services/PluginInterface.h"
+#include "platform/render/texture.h"
+#include "services/HouseAdManager.h"
 #include "run/TutorialManager.h"
 #include "support/calendar.h"
 
@@ -394,6 +397,9 @@ TEST_F(EndScreensTest, PlayAgainStartsTheNextRunWithoutBankingAndShopSkipsTheHud
 
 TEST_F(EndScreensTest, TheAdvertAfterARunFollowsTheRunCountTheRatingAndTheFeed) {
     static Feed feed;
+    // the house-advert manager is up from the start, as in the game; the test's feed stands in
+    // for its download
+    PluginInterface::HouseAdInstance();
     GameManager::houseAdFeed = &feed;
     SaveData::SetTotalRuns(0);
     // runs 1..8: rate-us on 3 and 6, interstitials, the house advert on the fourth interstitial slot
@@ -464,6 +470,32 @@ TEST_F(EndScreensTest, TheRateAnswerFollowsTheStarsPicked) {
             EXPECT_TRUE(Results()->emailUsPopup->IsShowing()) << "a low rating asks for feedback";
         }
     }
+}
+
+TEST_F(EndScreensTest, TheCarouselTilesShowTheFeedsPicturesOnceItIsIn) {
+    auto* manager = PluginInterface::HouseAdInstance();
+    auto ad = std::make_shared<HouseAd>();
+    ad->slotId = "ENDOFLEVEL_1";
+    ad->adURL = "com.vantrel.other";
+    ad->active = true;
+    ad->image = std::make_shared<eng::Texture2D>(16, 16);
+    manager->m_AdvertList = {ad};
+    manager->m_AdSlots.emplace();
+    HouseAdSlot::ResetCursors();
+    auto tile = [] { return eng::FindByPath(P(kResults, "Carousel/Tiles/Tile1/Advert"))->GetComponent<eng::Image>(); };
+
+    // no feed yet: the tiles keep their colours
+    Results(10);
+    EXPECT_FALSE(tile()->Enabled());
+    EXPECT_EQ(tile()->picture, nullptr);
+    Press(P(kResults, "Bottom/Home"));
+    Frames(30);
+
+    static Feed feed;
+    GameManager::houseAdFeed = &feed;
+    Results(10);
+    EXPECT_TRUE(tile()->Enabled());
+    EXPECT_EQ(tile()->picture, ad->image);
 }
 
 TEST_F(EndScreensTest, TheFeedbackMailCarriesTheDeviceAndVersion) {

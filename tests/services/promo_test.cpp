@@ -142,9 +142,11 @@ TEST_F(PromoTest, RendererFallsBackSkipsTheOwnGameAndItsPictureAlwaysNamesItsTap
     r->Enable();
     EXPECT_EQ(r->advert, a);
     EXPECT_EQ(image->picture, a->image);
+    EXPECT_TRUE(image->Enabled());
     r->Enable();
     EXPECT_EQ(r->advert, b);
     EXPECT_EQ(image->picture, nullptr) << "beta's tap target under alpha's picture";
+    EXPECT_FALSE(image->Enabled()) << "no blank box where the picture is missing";
 
     // offline taps do nothing; online the shown advert's page opens
     opened.clear();
