@@ -30,6 +30,7 @@
 #include "platform/text/format.h"
 #include "platform/threads/main_thread.h"
 #include "platform/time/clock.h"
+#include "run/camera/GameCamera.h"
 #include "run/ZKSegmentManager.h"
 
 using Json = TKUtility::JSONParsing;
@@ -107,6 +108,13 @@ void TKMain::InitCameraSettings() {
     eng::Log::Info("InitCameraSettings");
     m_MainCamera = eng::Camera::Main();
     m_CameraTarget = eng::CreateGameObject("Camera Target");
+    if (eng::Camera* camera = m_MainCamera.Get()) {
+        auto* rig = camera->gameObject()->AddComponent<Vantrel::GameEngine::csSmoothFollow>();
+        rig->target = m_CameraTarget;
+        rig->MaxDistance = 100;
+        rig->rotationDamping = rig->heightDamping = rig->distanceDamping = 20;
+        m_SmoothFollowCamera = rig;
+    }
     m_CameraZoom = 1;
     m_CameraHeight = 1;
 }
@@ -172,20 +180,23 @@ void TKMain::UpdateCamera(float dt) {
         m_CameraTargetTargetPosition = sum * (1.0f / static_cast<float>(m_SelectedHierarchyObjects.size()));
     }
     m_CameraTargetPosition = eng::Vector3::Lerp(m_CameraTargetPosition, m_CameraTargetTargetPosition, Clamp01(dt * 10));
-    if (auto* target = m_CameraTarget.Get()) target->transform().SetLocalPosition(m_CameraTargetPosition);
-    auto* camera = m_MainCamera.Get();
-    if (!camera) return;
-    // the camera looks at the target from behind and above: 30 x height up, 30 x zoom away
-    float distance = 30 * m_CameraZoom, height = 30 * m_CameraHeight;
-    float yaw = m_CameraYaw * 3.14159265f / 180;
-    eng::Vector3 eye = m_CameraTargetPosition + eng::Vector3{-std::sin(yaw) * distance, height, -std::cos(yaw) * distance};
-    camera->transform().SetPosition(eye);
-    camera->transform().SetRotation(eng::Quaternion::LookRotation(m_CameraTargetPosition - eye, {0, 1, 0}));
+    eng::GameObject* target = m_CameraTarget.Get();
+    if (target) {
+        target->transform().SetLocalPosition(m_CameraTargetPosition);
+        // the arrows turn the target; the rig swings round behind it
+        float turn = 0;
+        if (Input::GetKey(KeyCode::LeftArrow)) turn += 140 * dt;
+        if (Input::GetKey(KeyCode::RightArrow)) turn -= 140 * dt;
+        if (turn != 0) target->transform().Rotate({0, turn, 0});
+    }
+    // 30 x height above the target and 30 x zoom behind it (the rig caps the distance at 100)
+    if (auto* rig = m_SmoothFollowCamera.Get()) {
+        rig->height = m_CameraHeight * 30;
+        rig->TargetDistance = m_CameraZoom * 30;
+    }
 }
 
 void TKMain::UpdateKeys(float dt) {
-    if (Input::GetKey(KeyCode::LeftArrow)) m_CameraYaw -= 140 * dt;
-    if (Input::GetKey(KeyCode::RightArrow)) m_CameraYaw += 140 * dt;
     float a = 0;
     if (Input::GetKey(KeyCode::UpArrow)) a = -dt;
     if (Input::GetKey(KeyCode::DownArrow)) a += dt;

@@ -21,6 +21,10 @@
 #include "platform/core/component.h"
 #include "platform/time/datetime.h"
 
+namespace Vantrel::GameEngine {
+class csSmoothFollow;
+}
+
 namespace eng {
 class Camera;
 class GameObject;
@@ -178,8 +182,9 @@ private:
     int m_TileLoadId = 0, m_SegmentLoadId = 0, m_RenameId = 0, m_DeleteId = 0, m_LogListener = 0;
     eng::Ref<eng::Camera> m_MainCamera;
     eng::Ref<eng::GameObject> m_CameraTarget;
+    // the run's follow rig on the main camera: it stands behind and above the camera target
+    eng::Ref<Vantrel::GameEngine::csSmoothFollow> m_SmoothFollowCamera;
     eng::Vector3 m_CameraTargetPosition, m_CameraTargetTargetPosition;
-    float m_CameraYaw = 0;
     eng::Vector2 m_WorkspaceHierarchyScrollVector;
     eng::Vector2 m_LastScreenSize;
 

@@ -19,6 +19,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "run/camera/GameCamera.h"
 #include "platform/render/line_drawing.h"
 #include "platform/render/model_catalogue.h"
 #include "editor/TKEditorUtility.h"
@@ -711,6 +712,26 @@ TEST_F(EditorViewsTest, AMouseClickOnAModelSelectsItsViewThroughItsCollider) {
     Frames(1);
     EXPECT_TRUE(m->IsObjectSelected(spot.get()));
     EXPECT_EQ(m->m_SelectedHierarchyObjects.size(), 1u);
+
+    // the run's follow rig holds the camera 30 behind and 30 above the target; the left arrow
+    // turns the target, and the rig swings round to stay behind it
+    auto* rig = cam->GetComponent<Vantrel::GameEngine::csSmoothFollow>();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(rig->MaxDistance, 100);
+    eng::GameObject* target = rig->target.Get();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->Name(), "Camera Target");
+    const eng::Vector3 t = target->transform().Position();
+    eng::Vector3 c = cam->transform().Position();
+    EXPECT_NEAR(c.y - t.y, 30, 0.5f);
+    EXPECT_NEAR(std::hypot(c.x - t.x, c.z - t.z), 30, 0.5f);
+    eng::Input::FeedKey(eng::KeyCode::LeftArrow, true);
+    Frames(39);  // 0.65 s at 140 degrees a second: a quarter turn and a little
+    eng::Input::FeedKey(eng::KeyCode::LeftArrow, false);
+    Frames(60);
+    EXPECT_NEAR(target->transform().EulerAngles().y, 91, 3);
+    c = cam->transform().Position();
+    EXPECT_LT(c.x - t.x, -25) << "behind a target facing +x stands at -x";
 }
 
 }  // namespace
