@@ -51,6 +51,16 @@ eng::Image* UiPanel(const std::string& name, eng::Transform* parent, eng::Vector
     return img;
 }
 
+UIPopup* UiSlide(eng::GameObject* go, eng::Vector2 shown, eng::Vector2 hidden, float speed, bool startShown) {
+    auto* slide = go->AddComponent<UIPopup>();
+    slide->showPosition = shown;
+    slide->hidePosition = hidden;
+    slide->speed = speed;
+    slide->hide = !startShown;
+    eng::RectTransform::Of(go)->anchoredPosition = startShown ? shown : hidden;
+    return slide;
+}
+
 eng::Label* UiLabel(const std::string& name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size,
                     const std::string& text, float fontSize, eng::Color color) {
     auto* l = UiObject(name, parent, pos, size)->AddComponent<eng::Label>();
@@ -71,11 +81,7 @@ eng::Button* UiButton(const std::string& name, eng::Transform* parent, eng::Vect
 MenuTopBar* BuildTopBar(eng::Transform* router) {
     eng::Image* barImg = UiPanel("TopBar", router, {0, 1100}, {1080, 160}, kBar);
     eng::GameObject* go = barImg->gameObject();
-    auto* slide = go->AddComponent<UIPopup>();
-    slide->showPosition = {0, 880};
-    slide->hidePosition = {0, 1100};
-    slide->speed = 0.3f;
-    slide->hide = true;
+    auto* slide = UiSlide(go, {0, 880}, {0, 1100}, 0.3f);
     auto* bar = go->AddComponent<MenuTopBar>();
     bar->topBar = slide;
     eng::Transform* t = &go->transform();
@@ -97,11 +103,7 @@ MessageBox* BuildMessageBox(eng::Transform* router) {
     eng::Image* shade = UiPanel("Dialog", &go->transform(), {0, -2200}, {1080, 1920}, kShade);
     eng::GameObject* dialog = shade->gameObject();
     dialog->AddComponent<eng::InputBlocker>();
-    auto* slide = dialog->AddComponent<UIPopup>();
-    slide->showPosition = {0, 0};
-    slide->hidePosition = {0, -2200};
-    slide->speed = 0.3f;
-    slide->hide = true;
+    UiSlide(dialog, {0, 0}, {0, -2200}, 0.3f);
     dialog->SetActive(false);
     eng::Transform* d = &dialog->transform();
     UiPanel("Window", d, {0, 0}, {900, 640}, kWindow);

@@ -9,6 +9,8 @@
 
 #include "platform/core/math.h"
 
+class UIPopup;
+
 namespace eng {
 class GameObject;
 class Transform;
@@ -58,6 +60,10 @@ namespace scenes {
 eng::GameObject* UiObject(const std::string& name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size);
 eng::Image* UiPanel(const std::string& name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size,
                     eng::Color color);
+// A slide between two anchored positions on the object, placed where it starts (hidden unless
+// startShown).
+UIPopup* UiSlide(eng::GameObject* go, eng::Vector2 shown, eng::Vector2 hidden, float speed = 0.3f,
+                 bool startShown = false);
 eng::Label* UiLabel(const std::string& name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size,
                     const std::string& text, float fontSize, eng::Color color = eng::Color::White());
 // A button with a coloured face and a caption label named "Label".

@@ -73,11 +73,7 @@ ChallengeMenu* BuildChallengeMenu(eng::Transform* router) {
 
     eng::Image* banner = UiPanel("NewSet", p, {0, 1300}, {1000, 140}, kGold);
     UiLabel("Text", &banner->transform(), {0, 0}, {980, 120}, "NEW CHALLENGES!", 64, kInk);
-    auto* top = banner->gameObject()->AddComponent<UIPopup>();
-    top->showPosition = {0, 700};
-    top->hidePosition = {0, 1300};
-    top->speed = 0.3f;
-    menu->topPanelAnimation = top;
+    menu->topPanelAnimation = UiSlide(banner->gameObject(), {0, 700}, {0, 1300});
 
     UIPopup* list = store::SlidingWindow(p, {1060, 1300}, "STAR CHALLENGES");
     list->showPosition = {0, -20};
@@ -99,20 +95,11 @@ ChallengeMenu* BuildChallengeMenu(eng::Transform* router) {
     menu->challenges = ChallengeMenu::AuthoredSet();
 
     eng::Image* bottom = UiPanel("Bottom", p, {0, -880}, {1080, 160}, kBar);
-    auto* bottomSlide = bottom->gameObject()->AddComponent<UIPopup>();
-    bottomSlide->showPosition = {0, -880};
-    bottomSlide->hidePosition = {0, -1200};
-    bottomSlide->speed = 0.2f;
-    bottomSlide->hide = false;
-    menu->bottomPanelAnimation = bottomSlide;
+    menu->bottomPanelAnimation = UiSlide(bottom->gameObject(), {0, -880}, {0, -1200}, 0.2f, true);
     menu->buttonHome = UiButton("Home", &bottom->transform(), {-300, 0}, {360, 130}, "HOME", kBlue);
     eng::Button* play = UiButton("Play", &bottom->transform(), {700, 0}, {360, 130}, "PLAY", kGreen);
-    auto* playSlide = play->gameObject()->AddComponent<UIPopup>();
-    playSlide->showPosition = {300, 0};
-    playSlide->hidePosition = {700, 0};
-    playSlide->speed = 0.2f;
     menu->buttonPlay = play;
-    menu->playButtonAnimation = playSlide;
+    menu->playButtonAnimation = UiSlide(play->gameObject(), {300, 0}, {700, 0}, 0.2f);
     go->SetActive(true);
     return menu;
 }

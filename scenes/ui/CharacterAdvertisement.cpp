@@ -21,19 +21,11 @@ CharacterAdvertisement* BuildCharacterAdvertisement(eng::Transform* router) {
     auto* offer = go->AddComponent<CharacterAdvertisement>();
 
     eng::Image* preview = UiPanel("Preview", &go->transform(), {-1400, 480}, {600, 600}, kShade);
-    auto* previewSlide = preview->gameObject()->AddComponent<UIPopup>();
-    previewSlide->showPosition = {0, 480};
-    previewSlide->hidePosition = {-1400, 480};
-    previewSlide->speed = 0.3f;
-    offer->characterPreview = previewSlide;
+    offer->characterPreview = UiSlide(preview->gameObject(), {0, 480}, {-1400, 480});
     offer->characterImage = UiPanel("Portrait", &preview->transform(), {0, 0}, {400, 540}, eng::Color::White());
 
     eng::Image* info = UiPanel("Info", &go->transform(), {1400, -150}, {1000, 540}, kWindow);
-    auto* infoSlide = info->gameObject()->AddComponent<UIPopup>();
-    infoSlide->showPosition = {0, -150};
-    infoSlide->hidePosition = {1400, -150};
-    infoSlide->speed = 0.3f;
-    offer->informationPanel = infoSlide;
+    offer->informationPanel = UiSlide(info->gameObject(), {0, -150}, {1400, -150});
     eng::Transform* i = &info->transform();
     UiLabel("Title", i, {0, 220}, {960, 80}, "FREE CHARACTER", 56, kInk);
     offer->characterName = UiLabel("Name", i, {0, 140}, {960, 70}, "", 50, kPurple);

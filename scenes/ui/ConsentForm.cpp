@@ -28,11 +28,7 @@ ConsentForm* BuildConsentForm(eng::Transform* router) {
     eng::Image* shade = UiPanel("Panel", &go->transform(), {0, -2200}, {1080, 1920}, kShade);
     eng::GameObject* panel = shade->gameObject();
     panel->AddComponent<eng::InputBlocker>();
-    auto* slide = panel->AddComponent<UIPopup>();
-    slide->showPosition = {0, 0};
-    slide->hidePosition = {0, -2200};
-    slide->speed = 0.4f;
-    slide->hide = true;
+    UiSlide(panel, {0, 0}, {0, -2200}, 0.4f);
     panel->SetActive(false);
     form->panel = panel;
     eng::Transform* p = &panel->transform();

@@ -17,16 +17,6 @@ namespace scenes {
 
 namespace {
 
-UIPopup* Slide(eng::GameObject* go, eng::Vector2 shown, eng::Vector2 hidden, float speed, bool startShown) {
-    auto* slide = go->AddComponent<UIPopup>();
-    slide->showPosition = shown;
-    slide->hidePosition = hidden;
-    slide->speed = speed;
-    slide->hide = !startShown;
-    eng::RectTransform::Of(go)->anchoredPosition = startShown ? shown : hidden;
-    return slide;
-}
-
 constexpr eng::Color kTrack{0, 0, 0, 0.45f};
 constexpr eng::Color kLit{0.98f, 0.78f, 0.18f, 1};
 
@@ -46,7 +36,6 @@ PowerBar* BuildPowerBar(const std::string& name, eng::Transform* parent, float y
     back->gameObject()->SetActive(false);
     return bar;
 }
-
 }  // namespace
 
 HUDMenu* BuildHUDMenu(eng::Transform* router) {
@@ -61,7 +50,7 @@ HUDMenu* BuildHUDMenu(eng::Transform* router) {
 
     // score and coins, top right
     eng::Image* topRight = UiPanel("TopRight", p, {300, 1200}, {460, 220}, kBar);
-    hud->topRightAnimation = Slide(topRight->gameObject(), {300, 830}, {300, 1200}, 0.3f, false);
+    hud->topRightAnimation = UiSlide(topRight->gameObject(), {300, 830}, {300, 1200}, 0.3f, false);
     eng::Transform* tr = &topRight->transform();
     hud->scoreText = UiLabel("Score", tr, {0, 50}, {440, 100}, "0", 72);
     UiPanel("CoinIcon", tr, {-170, -55}, {60, 60}, kGold);
@@ -73,17 +62,17 @@ HUDMenu* BuildHUDMenu(eng::Transform* router) {
 
     // pause, top left
     hud->pauseButton = UiButton("Pause", p, {-440, 1200}, {140, 140}, "II", kBar);
-    hud->pauseButtonAnimation = Slide(hud->pauseButton->gameObject(), {-440, 850}, {-440, 1200}, 0.3f, false);
+    hud->pauseButtonAnimation = UiSlide(hud->pauseButton->gameObject(), {-440, 850}, {-440, 1200}, 0.3f, false);
 
     // power-up bars and the coin-boost bar, down the left side
     eng::GameObject* powers = UiObject("PowerUps", p, {-900, 300}, {440, 420});
-    hud->powerUpsAnimation = Slide(powers, {-300, 300}, {-900, 300}, 0.3f, false);
+    hud->powerUpsAnimation = UiSlide(powers, {-300, 300}, {-900, 300}, 0.3f, false);
     hud->powerBar1 = BuildPowerBar("PowerBar1", &powers->transform(), 150);
     hud->powerBar2 = BuildPowerBar("PowerBar2", &powers->transform(), 50);
     hud->powerBar3 = BuildPowerBar("PowerBar3", &powers->transform(), -50);
     hud->powerBar4 = BuildPowerBar("PowerBar4", &powers->transform(), -150);
     eng::Image* boostBack = UiPanel("CoinBoost", p, {-700, -100}, {60, 400}, kTrack);
-    hud->coinBoostAnimation = Slide(boostBack->gameObject(), {-480, -100}, {-700, -100}, 0.3f, false);
+    hud->coinBoostAnimation = UiSlide(boostBack->gameObject(), {-480, -100}, {-700, -100}, 0.3f, false);
     eng::Image* boostFill = UiPanel("Fill", &boostBack->transform(), {0, 0}, {50, 390}, kGold);
     boostFill->filled = true;
     boostFill->fillAmount = 0;
@@ -101,9 +90,9 @@ HUDMenu* BuildHUDMenu(eng::Transform* router) {
 
     // super boost: the button at the bottom and the bar that fills per boost used
     hud->superBoostButton = UiButton("SuperBoost", p, {0, -1200}, {420, 150}, "SUPER BOOST", kPurple);
-    hud->boostButtonAnimation = Slide(hud->superBoostButton->gameObject(), {0, -760}, {0, -1200}, 0.3f, false);
+    hud->boostButtonAnimation = UiSlide(hud->superBoostButton->gameObject(), {0, -760}, {0, -1200}, 0.3f, false);
     eng::Image* boostBar = UiPanel("BoostBar", p, {0, -1200}, {820, 70}, kTrack);
-    hud->boostBarAnimation = Slide(boostBar->gameObject(), {0, -620}, {0, -1200}, 0.3f, false);
+    hud->boostBarAnimation = UiSlide(boostBar->gameObject(), {0, -620}, {0, -1200}, 0.3f, false);
     for (int i = 0; i < 3; ++i) {
         eng::Image* fill = UiPanel("Fill" + std::to_string(i), &boostBar->transform(), {-260 + i * 260.0f, 0}, {250, 56}, kPurple);
         fill->SetEnabled(false);
@@ -128,12 +117,12 @@ HUDMenu* BuildHUDMenu(eng::Transform* router) {
 
     // the drop-down notices
     eng::Image* note = UiPanel("Notification", p, {0, 1200}, {900, 230}, kWindow);
-    hud->notificationObject = Slide(note->gameObject(), {0, 560}, {0, 1200}, 0.2f, false);
+    hud->notificationObject = UiSlide(note->gameObject(), {0, 560}, {0, 1200}, 0.2f, false);
     hud->notificationTitle = UiLabel("Title", &note->transform(), {0, 60}, {860, 80}, "", 54, kInk);
     hud->notificationDescription = UiLabel("Description", &note->transform(), {0, -10}, {860, 70}, "", 38, kInk);
     hud->wordOfTheDay = UiLabel("Word", &note->transform(), {0, -70}, {860, 60}, "", 44, kInk);
     eng::Image* shop = UiPanel("ShoppingNotification", p, {0, 1200}, {420, 140}, kWindow);
-    hud->shoppingNotification = Slide(shop->gameObject(), {0, 440}, {0, 1200}, 0.2f, false);
+    hud->shoppingNotification = UiSlide(shop->gameObject(), {0, 440}, {0, 1200}, 0.2f, false);
     for (int i = 0; i < 4; ++i) {
         eng::Image* icon = UiPanel("Item" + std::to_string(i), &shop->transform(), {-120, 0}, {100, 100}, kGold);
         icon->gameObject()->SetActive(false);

@@ -28,7 +28,7 @@ MenuCharacterSelect* BuildCharacterSelect(eng::Transform* router) {
 
     // the top panel slides down from above the canvas
     eng::Image* top = UiPanel("Top", p, {0, 1400}, {1040, 380}, kBar);
-    menu->topCenterPanelAnimation = characters::TopSlide(top->gameObject(), {0, 590}, {0, 1400});
+    menu->topCenterPanelAnimation = UiSlide(top->gameObject(), {0, 590}, {0, 1400});
     eng::Transform* t = &top->transform();
     menu->characterNameText = UiLabel("Name", t, {0, 125}, {1000, 90}, "", 68, kGold);
     menu->characterDescriptionText = UiLabel("Description", t, {0, 50}, {1000, 60}, "", 34);

@@ -27,7 +27,7 @@ MenuCustomise* BuildCustomise(eng::Transform* router) {
     eng::Transform* p = &panel->transform();
 
     eng::Image* top = UiPanel("Top", p, {0, 1400}, {1040, 620}, kBar);
-    menu->topCenterPanelAnimation = characters::TopSlide(top->gameObject(), {0, 520}, {0, 1400});
+    menu->topCenterPanelAnimation = UiSlide(top->gameObject(), {0, 520}, {0, 1400});
     eng::Transform* t = &top->transform();
 
     // three tabs (previous, shown, next) between the two arrows

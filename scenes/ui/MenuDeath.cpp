@@ -25,11 +25,7 @@ namespace {
 UIPopup* SideWindow(const std::string& name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size,
                     const std::string& title) {
     eng::Image* img = UiPanel(name, parent, {1400, pos.y}, size, palette::kWindow);
-    auto* slide = img->gameObject()->AddComponent<UIPopup>();
-    slide->showPosition = pos;
-    slide->hidePosition = {1400, pos.y};
-    slide->speed = 0.3f;
-    slide->hide = true;
+    auto* slide = UiSlide(img->gameObject(), pos, {1400, pos.y}, 0.3f);
     UiLabel("Title", &img->transform(), {0, size.y / 2 - 50}, {size.x - 40, 80}, title, 48, palette::kInk);
     img->gameObject()->SetActive(false);
     return slide;
@@ -86,11 +82,7 @@ MenuDeath* BuildMenuDeath(eng::Transform* router) {
 
     // the carousel: its slide's first child holds the four tiles
     eng::Image* carousel = UiPanel("Carousel", p, {0, -2200}, {1080, 200}, kShade);
-    auto* cs = carousel->gameObject()->AddComponent<UIPopup>();
-    cs->showPosition = {0, -760};
-    cs->hidePosition = {0, -2200};
-    cs->speed = 0.3f;
-    cs->hide = true;
+    auto* cs = UiSlide(carousel->gameObject(), {0, -760}, {0, -2200}, 0.3f);
     menu->carouselPanelAnimation = cs;
     eng::GameObject* strip = UiObject("Tiles", &carousel->transform(), {0, 0}, {1080, 200});
     const eng::Color tiles[] = {kBlue, kGreen, kGold, kPurple};
@@ -103,11 +95,7 @@ MenuDeath* BuildMenuDeath(eng::Transform* router) {
 
     // the full-screen house advert
     eng::Image* ad = UiPanel("FullScreenAd", p, {0, -2200}, {1000, 1700}, kBlue);
-    auto* as = ad->gameObject()->AddComponent<UIPopup>();
-    as->showPosition = {0, 0};
-    as->hidePosition = {0, -2200};
-    as->speed = 0.3f;
-    as->hide = true;
+    auto* as = UiSlide(ad->gameObject(), {0, 0}, {0, -2200}, 0.3f);
     ad->gameObject()->SetActive(false);
     UiLabel("Text", &ad->transform(), {0, 700}, {900, 160}, "MORE GAMES FROM US", 64);
     HouseAdvertPicture("Picture", &ad->transform(), {0, 40}, {900, 1100}, "INTERSTITIAL", AdvertType::FullScreen);

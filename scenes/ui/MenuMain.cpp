@@ -15,15 +15,6 @@ using namespace Vantrel::GameEngine;
 namespace scenes {
 
 namespace {
-UIPopup* Slide(eng::GameObject* go, eng::Vector2 shown, eng::Vector2 hidden, float speed, bool startShown) {
-    auto* slide = go->AddComponent<UIPopup>();
-    slide->showPosition = shown;
-    slide->hidePosition = hidden;
-    slide->speed = speed;
-    slide->hide = !startShown;
-    eng::RectTransform::Of(go)->anchoredPosition = startShown ? shown : hidden;
-    return slide;
-}
 void HideWhenOut(UIPopup* slide) {
     slide->gameObject()->SetActive(false);
     slide->onHideExit.AddListener([slide] {
@@ -42,7 +33,7 @@ MenuMain* BuildMainMenu(eng::Transform* router) {
     panel->SetActive(false);
     menu->panel = panel;
     // the whole menu slides up from below the screen when shown, and back down before a screen
-    menu->mainPanelAnimation = Slide(panel, {0, 0}, {0, -2000}, 0.3f, false);
+    menu->mainPanelAnimation = UiSlide(panel, {0, 0}, {0, -2000}, 0.3f, false);
     eng::Transform* p = &panel->transform();
     UiLabel("Title", p, {0, 560}, {1000, 200}, "LANE RUNNER", 120, kGold);
     menu->tapToPlayButton = UiButton("Play", p, {0, -600}, {600, 200}, "PLAY", kGreen);
@@ -87,7 +78,7 @@ MenuMain* BuildMainMenu(eng::Transform* router) {
     // the shield window: a shade over the menu with the two ways to get a shield
     eng::Image* shade = UiPanel("ShieldWindow", p, {0, -2200}, {1080, 1920}, kShade);
     shade->gameObject()->AddComponent<eng::InputBlocker>();
-    menu->shieldWindowPopup = Slide(shade->gameObject(), {0, 0}, {0, -2200}, 0.3f, false);
+    menu->shieldWindowPopup = UiSlide(shade->gameObject(), {0, 0}, {0, -2200}, 0.3f, false);
     // off while hidden: its shade would otherwise keep covering the menu from below the screen
     HideWhenOut(menu->shieldWindowPopup.Get());
     eng::Transform* w = &shade->transform();

@@ -26,16 +26,6 @@ constexpr eng::Color kTrack{0.35f, 0.32f, 0.30f, 1};
 constexpr eng::Color kFill{0.40f, 0.80f, 0.35f, 1};
 constexpr eng::Color kTabUp{0.55f, 0.60f, 0.75f, 1};
 constexpr eng::Color kTabPressed{0.20f, 0.45f, 0.85f, 1};
-
-UIPopup* Slide(eng::GameObject* go, eng::Vector2 shown, eng::Vector2 hidden, float speed) {
-    auto* slide = go->AddComponent<UIPopup>();
-    slide->showPosition = shown;
-    slide->hidePosition = hidden;
-    slide->speed = speed;
-    slide->hide = true;
-    eng::RectTransform::Of(go)->anchoredPosition = hidden;
-    return slide;
-}
 }  // namespace
 
 MissionPanel* BuildMissionPanel(eng::Transform* parent, eng::Vector2 pos) {
@@ -89,7 +79,7 @@ MenuMissions* BuildMenuMissions(eng::Transform* router) {
     menu->buttonPressed = kTabPressed;
     eng::GameObject* panel = UiObject("Panel", &go->transform(), {0, 0}, {1080, 1920});
     menu->panel = panel;
-    menu->mainPanelAnimation = Slide(panel, {0, 0}, {0, -2000}, 0.3f);
+    menu->mainPanelAnimation = UiSlide(panel, {0, 0}, {0, -2000}, 0.3f);
     eng::Transform* p = &panel->transform();
     menu->buttonDailyWord = UiButton("DailyWordTab", p, {-340, 720}, {320, 110}, "DAILY WORD", kTabUp);
     menu->buttonMissions = UiButton("MissionsTab", p, {0, 720}, {320, 110}, "MISSIONS", kTabPressed);
@@ -138,7 +128,7 @@ MenuMissions* BuildMenuMissions(eng::Transform* router) {
     shopping->SetActive(false);
 
     eng::GameObject* bottom = UiObject("Bottom", p, {0, -1200}, {1080, 200});
-    menu->bottomPanelAnimation = Slide(bottom, {0, -830}, {0, -1200}, 0.3f);
+    menu->bottomPanelAnimation = UiSlide(bottom, {0, -830}, {0, -1200}, 0.3f);
     menu->buttonHome = UiButton("Home", &bottom->transform(), {0, 0}, {420, 140}, "HOME", kRed);
     panel->SetActive(false);
     return menu;

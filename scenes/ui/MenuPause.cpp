@@ -14,18 +14,6 @@ using namespace Vantrel::GameEngine;
 
 namespace scenes {
 
-namespace {
-UIPopup* Slide(eng::GameObject* go, eng::Vector2 shown, eng::Vector2 hidden, float speed) {
-    auto* slide = go->AddComponent<UIPopup>();
-    slide->showPosition = shown;
-    slide->hidePosition = hidden;
-    slide->speed = speed;
-    slide->hide = true;
-    eng::RectTransform::Of(go)->anchoredPosition = hidden;
-    return slide;
-}
-}  // namespace
-
 MenuPause* BuildMenuPause(eng::Transform* router) {
     using namespace palette;
     eng::GameObject* go = UiObject("MenuPause", router, {0, 0}, {1080, 1920});
@@ -36,7 +24,7 @@ MenuPause* BuildMenuPause(eng::Transform* router) {
     eng::Transform* root = &panel->transform();
     UiPanel("Shade", root, {0, 0}, {1080, 1920}, kShade);
     eng::GameObject* main = UiObject("Main", root, {0, 2000}, {1080, 1500});
-    menu->mainPanelAnimation = Slide(main, {0, 150}, {0, 2000}, 0.3f);
+    menu->mainPanelAnimation = UiSlide(main, {0, 150}, {0, 2000}, 0.3f);
     eng::Transform* m = &main->transform();
     UiPanel("Sheet", m, {0, 0}, {1060, 1460}, kWindow);
     UiLabel("Title", m, {0, 650}, {900, 110}, "PAUSED", 90, kInk);
@@ -50,7 +38,7 @@ MenuPause* BuildMenuPause(eng::Transform* router) {
     menu->missionPanel = rows;
 
     eng::GameObject* bottom = UiObject("Bottom", root, {0, -1200}, {1080, 220});
-    menu->bottomPanelAnimation = Slide(bottom, {0, -800}, {0, -1200}, 0.3f);
+    menu->bottomPanelAnimation = UiSlide(bottom, {0, -800}, {0, -1200}, 0.3f);
     eng::Transform* b = &bottom->transform();
     menu->homeButton = UiButton("Home", b, {-340, 0}, {300, 150}, "HOME", kRed);
     menu->settingsButton = UiButton("Settings", b, {0, 0}, {300, 150}, "SETTINGS", kBlue);

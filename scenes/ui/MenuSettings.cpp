@@ -22,11 +22,7 @@ MenuSettings* BuildMenuSettings(eng::Transform* router) {
     eng::GameObject* panel = UiObject("Panel", &go->transform(), {0, 0}, {1080, 1920});
     menu->panel = panel;
     eng::Image* window = UiPanel("Window", &panel->transform(), {0, -2200}, {960, 1400}, kWindow);
-    auto* slide = window->gameObject()->AddComponent<UIPopup>();
-    slide->showPosition = {0, 0};
-    slide->hidePosition = {0, -2200};
-    slide->speed = 0.3f;
-    slide->hide = true;
+    auto* slide = UiSlide(window->gameObject(), {0, 0}, {0, -2200}, 0.3f);
     menu->mainPanelAnimation = slide;
     eng::Transform* w = &window->transform();
     UiLabel("Title", w, {0, 600}, {800, 110}, "SETTINGS", 80, kInk);

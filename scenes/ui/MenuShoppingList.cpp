@@ -29,11 +29,7 @@ MenuShoppingList* BuildShoppingListPopup(eng::Transform* router) {
     eng::GameObject* go = UiObject("ShoppingListPopup", router, {0, -2200}, {1080, 1920});
     auto* list = go->AddComponent<MenuShoppingList>();
     list->defaultItemTotals = {5, 8, 10, 12};
-    auto* slide = go->AddComponent<UIPopup>();
-    slide->showPosition = {0, 0};
-    slide->hidePosition = {0, -2200};
-    slide->speed = 0.3f;
-    slide->hide = true;
+    UiSlide(go, {0, 0}, {0, -2200}, 0.3f);
     eng::Image* sheet = UiPanel("Panel", &go->transform(), {0, 0}, {1000, 1300}, kSheet);
     eng::GameObject* panel = sheet->gameObject();
     list->panel = panel;

@@ -15,14 +15,6 @@ using namespace Vantrel::GameEngine;
 namespace scenes {
 
 namespace {
-UIPopup* Slide(eng::GameObject* go, eng::Vector2 shown, eng::Vector2 hidden) {
-    auto* s = go->AddComponent<UIPopup>();
-    s->showPosition = shown;
-    s->hidePosition = hidden;
-    s->speed = 0.3f;
-    s->hide = true;
-    return s;
-}
 
 MenuWheelSpin::SpinReward Prize(RewardType t, int value, const char* sprite) {
     MenuWheelSpin::SpinReward r;
@@ -44,7 +36,7 @@ MenuWheelSpin* BuildMenuWheelSpin(eng::Transform* router) {
 
     eng::Image* centre = UiPanel("Center", p, {0, 2200}, {900, 900}, palette::kBar);
     centre->raycastTarget = false;
-    wheel->centerPanelAnimation = Slide(centre->gameObject(), {0, 200}, {0, 2200});
+    wheel->centerPanelAnimation = UiSlide(centre->gameObject(), {0, 200}, {0, 2200});
     eng::Transform* c = &centre->transform();
     UiLabel("Title", c, {0, 500}, {900, 100}, "SPIN THE WHEEL", 72);
     eng::GameObject* holder = UiObject("Segments", c, {0, 0}, {900, 900});
@@ -62,15 +54,14 @@ MenuWheelSpin* BuildMenuWheelSpin(eng::Transform* router) {
     wheel->arrowTip = tip->gameObject();
 
     eng::Image* bottom = UiPanel("Bottom", p, {0, -2200}, {1000, 200}, palette::kBar);
-    wheel->bottomPanelAnimation = Slide(bottom->gameObject(), {0, -720}, {0, -2200});
+    wheel->bottomPanelAnimation = UiSlide(bottom->gameObject(), {0, -720}, {0, -2200});
     wheel->homeButton = UiButton("Home", &bottom->transform(), {-330, 0}, {280, 140}, "HOME", kRed);
     eng::GameObject* buttons = UiObject("Buttons", p, {150, -720}, {600, 200});
-    wheel->bottomButtonsAnimation = Slide(buttons, {150, -720}, {150, -2200});
-    wheel->bottomButtonsAnimation->hide = false;  // shown with the bottom panel
+    wheel->bottomButtonsAnimation = UiSlide(buttons, {150, -720}, {150, -2200}, 0.3f, true);  // shown with the bottom panel
     wheel->spinButton = UiButton("Spin", &buttons->transform(), {0, 0}, {480, 150}, "SPIN (VIDEO)", kGreen);
 
     eng::Image* reward = UiPanel("Reward", p, {0, -2200}, {800, 700}, kWindow);
-    wheel->rewardPanelAnimation = Slide(reward->gameObject(), {0, 150}, {0, -2200});
+    wheel->rewardPanelAnimation = UiSlide(reward->gameObject(), {0, 150}, {0, -2200});
     eng::Transform* r = &reward->transform();
     UiLabel("Title", r, {0, 270}, {760, 100}, "YOU WON", 72, kInk);
     eng::GameObject* content = UiObject("Content", r, {0, 40}, {400, 300});

@@ -20,11 +20,7 @@ eng::GameObject* BuildTutorialPopup(eng::Transform* router) {
     eng::Image* shade = UiPanel("TutorialPopup", router, {0, -2200}, {1080, 1920}, kShade);
     eng::GameObject* go = shade->gameObject();
     go->AddComponent<eng::InputBlocker>();
-    auto* slide = go->AddComponent<UIPopup>();
-    slide->showPosition = {0, 0};
-    slide->hidePosition = {0, -2200};
-    slide->speed = 0.3f;
-    slide->hide = true;
+    auto* slide = UiSlide(go, {0, 0}, {0, -2200}, 0.3f);
     TutorialManager::tutorialPopup = slide;
     // off while hidden: its shade would otherwise keep covering the screens from below
     go->SetActive(false);

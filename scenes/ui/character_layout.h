@@ -1,7 +1,6 @@
 #pragma once
-// Pieces the character screen's and the attachment screen's layouts share: the top panel's
-// slide and the bottom of the screen (the shaded strip of pictures and the bar of ways out).
-#include "platform/core/math.h"
+// What the character screen's and the attachment screen's layouts share: the bottom of the
+// screen (the shaded strip of pictures and the bar of ways out).
 
 class UIPopup;
 namespace eng {
@@ -10,9 +9,6 @@ class Transform;
 }  // namespace eng
 
 namespace scenes::characters {
-
-// The top panel's slide down from `hidden` (where it is placed) to `shown`; hidden at first.
-UIPopup* TopSlide(eng::GameObject* top, eng::Vector2 shown, eng::Vector2 hidden);
 
 struct BottomArea {
     UIPopup* stripSlide = nullptr;     // the band holding the strip

@@ -19,11 +19,7 @@ eng::GameObject* ScreenRoot(const std::string& name, eng::Transform* router, eng
 
 UIPopup* SlidingWindow(eng::Transform* panel, eng::Vector2 size, const std::string& title) {
     eng::Image* img = UiPanel("Window", panel, {0, -2200}, size, kWindow);
-    auto* slide = img->gameObject()->AddComponent<UIPopup>();
-    slide->showPosition = {0, -60};
-    slide->hidePosition = {0, -2200};
-    slide->speed = 0.3f;
-    slide->hide = true;
+    auto* slide = UiSlide(img->gameObject(), {0, -60}, {0, -2200}, 0.3f);
     UiLabel("Title", &img->transform(), {0, size.y / 2 - 70}, {size.x - 40, 100}, title, 72, kInk);
     return slide;
 }
