@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/main_interface.h"
+#include "scenes/ui/store_layout.h"
 
 using namespace Vantrel::GameEngine;
 
@@ -40,11 +41,10 @@ PowerBar* BuildPowerBar(const std::string& name, eng::Transform* parent, float y
 
 HUDMenu* BuildHUDMenu(eng::Transform* router) {
     using namespace palette;
-    eng::GameObject* go = UiObject("HUDMenu", router, {0, 0}, {1080, 1920});
+    eng::GameObject* panel = nullptr;
+    eng::GameObject* go = store::ScreenRoot("HUDMenu", router, &panel);
     auto* hud = go->AddComponent<HUDMenu>();
     hud->showTopBar = false;
-    eng::GameObject* panel = UiObject("Panel", &go->transform(), {0, 0}, {1080, 1920});
-    panel->SetActive(false);
     hud->panel = panel;
     eng::Transform* p = &panel->transform();
 

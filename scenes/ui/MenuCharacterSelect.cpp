@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/main_interface.h"
 #include "scenes/ui/character_layout.h"
+#include "scenes/ui/store_layout.h"
 
 using namespace Vantrel::GameEngine;
 
@@ -17,12 +18,11 @@ namespace scenes {
 
 MenuCharacterSelect* BuildCharacterSelect(eng::Transform* router) {
     using namespace palette;
-    eng::GameObject* go = UiObject("MenuCharacterSelect", router, {0, 0}, {1080, 1920});
+    eng::GameObject* panel = nullptr;
+    eng::GameObject* go = store::ScreenRoot("MenuCharacterSelect", router, &panel);
     auto* menu = go->AddComponent<MenuCharacterSelect>();
     menu->showTopBar = true;
     menu->showPlusButtons = true;
-    eng::GameObject* panel = UiObject("Panel", &go->transform(), {0, 0}, {1080, 1920});
-    panel->SetActive(false);
     menu->panel = panel;
     eng::Transform* p = &panel->transform();
 

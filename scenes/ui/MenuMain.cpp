@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/main_interface.h"
+#include "scenes/ui/store_layout.h"
 
 using namespace Vantrel::GameEngine;
 
@@ -25,12 +26,11 @@ void HideWhenOut(UIPopup* slide) {
 
 MenuMain* BuildMainMenu(eng::Transform* router) {
     using namespace palette;
-    eng::GameObject* go = UiObject("MenuMain", router, {0, 0}, {1080, 1920});
+    eng::GameObject* panel = nullptr;
+    eng::GameObject* go = store::ScreenRoot("MenuMain", router, &panel);
     auto* menu = go->AddComponent<MenuMain>();
     menu->showTopBar = true;
     menu->showPlusButtons = true;
-    eng::GameObject* panel = UiObject("Panel", &go->transform(), {0, 0}, {1080, 1920});
-    panel->SetActive(false);
     menu->panel = panel;
     // the whole menu slides up from below the screen when shown, and back down before a screen
     menu->mainPanelAnimation = UiSlide(panel, {0, 0}, {0, -2000}, 0.3f, false);
