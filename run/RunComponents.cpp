@@ -222,8 +222,8 @@ Json DumpRun() {
     return r;
 }
 
-// A pickup of the named kind in the runner's lane on the cell ahead, placed as a spot would be.
-void PlacePickupAhead(const std::string& kindName) {
+// A pickup of that kind in the runner's lane on the cell ahead, placed as a spot would be.
+void PlacePickupAhead(PowerUpType kind) {
     GameManager* gm = GameManager::Instance.Get();
     stCell* cell = TempData::PlayerCurrentCell;
     PlayerController* p = PlayerController::Instance.Get();
@@ -231,20 +231,19 @@ void PlacePickupAhead(const std::string& kindName) {
         eng::Log::Warning("run pickup: no run in progress");
         return;
     }
-    PowerUpType kind{};
-    kPowerUpTypeNames.TryParse(kindName, kind);
     stCell* ahead = cell->GetNextCell() ? cell->GetNextCell() : cell;
     PowerUpDefinition spot;
     spot.type = kind;
     spot.position = {p ? p->Lane : 0.0f, 0.5f, 0};
-    if (!gm->PlacePickup(spot, *ahead, kind)) eng::Log::Warning("run pickup: no model for " + kindName);
+    if (!gm->PlacePickup(spot, *ahead, kind))
+        eng::Log::Warning("run pickup: no model for " + std::string(kPowerUpTypeNames.NameOf(kind)));
 }
 
 std::string RunCommand(const std::vector<std::string>& a, bool run) {
-    PowerUpType kind{};
     if (a.size() == 2 && a[0] == "pickup") {
+        PowerUpType kind{};
         if (!kPowerUpTypeNames.TryParse(a[1], kind)) return "run pickup takes a pickup kind (Magnet, RainbowRoad, ...)";
-        if (run) PlacePickupAhead(a[1]);
+        if (run) PlacePickupAhead(kind);
         return {};
     }
     if (a.size() != 1 || (a[0] != "start" && a[0] != "end" && a[0] != "revive" && a[0] != "decline"))
