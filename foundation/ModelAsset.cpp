@@ -6,6 +6,7 @@
 #include "platform/log/log.h"
 #include "platform/render/model_catalogue.h"
 #include "platform/text/format.h"
+#include "run/player/MagnetController.h"
 
 namespace Vantrel::GameEngine {
 
@@ -60,6 +61,9 @@ void ModelAsset::RegisterComponents() {
     registered = true;
     eng::ModelCatalogue::RegisterComponent("Attachment", AddAttachment);
     eng::ModelCatalogue::RegisterComponent("AttachmentManager", AddAttachmentManager);
+    // where a character wears the magnet's helmet; the runner hands it the helmet at a run's start
+    eng::ModelCatalogue::RegisterComponent("MagnetController",
+                                           [](eng::GameObject& go, const Json&) { go.AddComponent<MagnetController>(); });
 }
 
 eng::TemplatePtr ModelAsset::Load(std::string_view path) {

@@ -32,6 +32,11 @@
 #include "run/camera/GameCamera.h"
 #include "run/player/PlayerController.h"
 #include "run/stCell.h"
+#include "platform/device/screen.h"
+#include "platform/ui/Canvas.h"
+#include "services/BannerManager.h"
+#include "services/VTBanner.h"
+#include "services/VantrelAdManager.h"
 
 namespace Vantrel::GameEngine {
 
@@ -39,6 +44,8 @@ void GameManager::Awake() {
     Instance = this;
     InstallRunHooks();
     PowerUpObject::InstallCellHooks();
+    // the banner placement lifts the screens' panels by the banner's padded size
+    BannerManager::PaddedBannerSize = [] { return eng::Vector2{PaddedBannerWidth(), PaddedBannerHeight()}; };
     // the device's vibration joins here once the device bridge offers one
     StartCoroutine(HouseAdRetry());
     eng::Prefs::SetInt("TimesPlayed", eng::Prefs::GetInt("TimesPlayed", 0) + 1);
@@ -255,5 +262,43 @@ int GameManager::PooledModelsInUse() const {
         for (const auto& r : pool.Objects) n += r->activeInScene() ? 1 : 0;
     return n;
 }
+
+// ------------------------------------------------------------------ the advert banner's size
+
+float GameManager::CanvasUnitsPerPixel(const eng::Canvas* canvas, float screenW, float screenH, bool height) {
+    // a minimised window or a host without a screen has no pixels to convert
+    if (!canvas || screenW <= 0 || screenH <= 0) return 0;
+    const float scale = canvas->ScaleFor(screenW, screenH);
+    if (scale <= 0) return 0;
+    // the canvas fills the screen: its extent in canvas units is the screen's over the scale
+    const float pixels = height ? screenH : screenW;
+    return (pixels / scale) / pixels;
+}
+
+namespace {
+float UnitsPerPixel(bool height) {
+    GameManager* gm = GameManager::Instance.Get();
+    return GameManager::CanvasUnitsPerPixel(gm ? gm->UICanvas.Get() : nullptr, static_cast<float>(eng::Screen::Width()),
+                                            static_cast<float>(eng::Screen::Height()), height);
+}
+float BannerPixels(bool height) {
+    PluginInterface::VantrelAdManager* ads = PluginInterface::AdsInstance();
+    if (!ads) return 0;
+    return height ? ads->Banner().GetBannerHeight() : ads->Banner().GetBannerWidth();
+}
+}  // namespace
+
+float GameManager::BannerHeightMultiplier() { return UnitsPerPixel(true); }
+float GameManager::BannerWidthMultiplier() { return UnitsPerPixel(false); }
+float GameManager::BannerHeight() { return BannerHeightMultiplier() * BannerPixels(true); }
+float GameManager::BannerWidth() { return BannerWidthMultiplier() * BannerPixels(false); }
+
+float GameManager::PaddedBannerSize(float pixels, float multiplier) {
+    const float size = multiplier * pixels;
+    return size > 0 ? size + bannerPadding * multiplier : 0;
+}
+
+float GameManager::PaddedBannerHeight() { return PaddedBannerSize(BannerPixels(true), BannerHeightMultiplier()); }
+float GameManager::PaddedBannerWidth() { return PaddedBannerSize(BannerPixels(false), BannerWidthMultiplier()); }
 
 }  // namespace Vantrel::GameEngine

@@ -26,6 +26,7 @@
 
 namespace eng {
 class Camera;
+class Canvas;
 }
 
 namespace Vantrel::GameEngine {
@@ -80,6 +81,8 @@ class GameManager : public eng::Component {
     eng::Ref<PlayerController> m_GamePlayer;
     eng::Ref<GameCoinManager> _coinManager;
     eng::Ref<RainbowWall> rainbowObject;
+    // The menu canvas: its size turns the advert banner's pixels into canvas units.
+    eng::Ref<eng::Canvas> UICanvas;
 
     // The scene's main 3D camera, taken at start; each shown screen enables or disables it.
     eng::Ref<eng::Camera> mainCamera;
@@ -95,6 +98,22 @@ class GameManager : public eng::Component {
     float fastLaneChance = 10, slowLaneChance = 5, jumpPadChance = 15;
     bool spawnedStartingSet = false;
     static constexpr float boxExtents = 0.001f;
+
+    // ---- the advert banner's size in canvas units, for the banner placement
+    // Pixels added to the banner's height and to its width.
+    static constexpr float bannerPadding = 2;
+    // Canvas units per screen pixel (0 without a canvas or a screen).
+    static float BannerHeightMultiplier();
+    static float BannerWidthMultiplier();
+    static float BannerHeight();
+    static float BannerWidth();
+    // The banner with its padding; 0 while no banner is there.
+    static float PaddedBannerHeight();
+    static float PaddedBannerWidth();
+    // The padded size of a banner `pixels` long where a pixel is `multiplier` canvas units.
+    static float PaddedBannerSize(float pixels, float multiplier);
+    // Canvas units per pixel along one axis: the canvas' extent over the screen's.
+    static float CanvasUnitsPerPixel(const eng::Canvas* canvas, float screenW, float screenH, bool height);
     std::array<PowerUpType, 3> randomPowerupsForSpawn{PowerUpType::Magnet, PowerUpType::ScoreMultiplier,
                                                        PowerUpType::DoubleJump};
 

@@ -26,7 +26,9 @@
 #include "run/TutorialManager.h"
 #include "run/ZKBreakableObject.h"
 #include "run/ZKObstacle.h"
+#include "run/player/MagnetController.h"
 #include "run/player/PlayerController.h"
+#include "run/player/PlayerPowerups.h"
 #include "run/stCell.h"
 
 namespace Vantrel::GameEngine {
@@ -179,6 +181,27 @@ Json DumpRun() {
     r["powerups"] = TempData::PowerupsCollected;
     r["shield"] = std::max(0.0f, TempData::InvincibilityTimeRemaining);
     r["magnet"] = std::max(0.0f, TempData::MagnetTimeRemaining);
+    r["deathAnim"] = p ? std::string(kObstacleAnimationTypeNames.NameOf(p->deathAnim)) : std::string("DEFAULT");
+    // what is seen of the runner besides its model: shadow, helmet, splash and trail
+    Json shadow;  // null without a shadow (between runs)
+    if (eng::Transform* t = p ? p->PlayerShadowTransform() : nullptr) {
+        shadow["shown"] = t->gameObject()->ActiveInHierarchy();
+        shadow["x"] = t->Position().x;
+        shadow["y"] = t->Position().y;
+        shadow["z"] = t->Position().z;
+        shadow["scale"] = p->shadowScale.x != 0 ? t->LocalScale().x / p->shadowScale.x : 0.0f;
+        shadow["circle"] = p->invincibilityCircle && p->invincibilityCircle->transform().Parent() == t;
+    }
+    r["shadow"] = std::move(shadow);
+    MagnetController* magnet = p && p->Powerups() ? p->Powerups()->Magnet() : nullptr;
+    eng::GameObject* helmet = magnet ? magnet->MagnetHelmet.Get() : nullptr;
+    r["helmet"] = !helmet ? "none" : helmet->ActiveInHierarchy() ? "shown" : "hidden";
+    int splash = 0;
+    if (p)
+        for (const auto& s : p->SplashParticles)
+            if (const eng::ParticleSystem* ps = s.Get()) splash += ps->ParticleCount();
+    r["splash"] = splash;
+    r["trailPoints"] = p && p->trailEmmiter ? p->trailEmmiter->positionCount() : 0;
     r["speed"] = static_cast<float>(TempData::PlayerRunSpeed);
     r["theme"] = TempData::CurrentTheme == CellTheme::RainbowRoad ? "RainbowRoad" : "NewYork";
     r["subArea"] = SubAreaName(TempData::CurrentSubTheme);

@@ -10,6 +10,8 @@
 #include "menus/MessageBox.h"
 #include "menus/UIPopup.h"
 #include "progression/DailyRewardsPopup.h"
+#include "run/GameManager.h"
+#include "services/BannerManager.h"
 #include "platform/core/engine.h"
 #include "platform/scenes/scene.h"
 #include "platform/ui/Button.h"
@@ -59,6 +61,13 @@ UIPopup* UiSlide(eng::GameObject* go, eng::Vector2 shown, eng::Vector2 hidden, f
     slide->hide = !startShown;
     eng::RectTransform::Of(go)->anchoredPosition = startShown ? shown : hidden;
     return slide;
+}
+
+UIPopup* UiBottomPanel(const std::string& name, eng::Transform* parent, eng::Vector2 size, float drop, float speed,
+                       bool startShown) {
+    const eng::Vector3 rest = BannerManager::_origBottomPanelPos;
+    eng::GameObject* go = UiObject(name, parent, {rest.x, rest.y}, size);
+    return UiSlide(go, {rest.x, rest.y}, {rest.x, rest.y - drop}, speed, startShown);
 }
 
 eng::Label* UiLabel(const std::string& name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size,
@@ -172,7 +181,9 @@ MenuManager* BuildInterface() {
 
 void BuildMainInterface(eng::Scene& scene) {
     (void)scene;
-    BuildInterface();
+    MenuManager* router = BuildInterface();
+    // the run controller sizes the advert banner in this canvas' units
+    if (GameManager* gm = GameManager::Instance.Get()) gm->UICanvas = router->GetComponent<eng::Canvas>();
 }
 
 }  // namespace scenes

@@ -64,6 +64,10 @@ eng::Image* UiPanel(const std::string& name, eng::Transform* parent, eng::Vector
 // startShown).
 UIPopup* UiSlide(eng::GameObject* go, eng::Vector2 shown, eng::Vector2 hidden, float speed = 0.3f,
                  bool startShown = false);
+// The holder of a screen's bottom panel: it rests on the layout's bottom edge, where the banner
+// placement expects it, and its content is laid out above that edge. Hidden, it is `drop` lower.
+UIPopup* UiBottomPanel(const std::string& name, eng::Transform* parent, eng::Vector2 size, float drop,
+                       float speed = 0.3f, bool startShown = false);
 eng::Label* UiLabel(const std::string& name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size,
                     const std::string& text, float fontSize, eng::Color color = eng::Color::White());
 // A button with a coloured face and a caption label named "Label".

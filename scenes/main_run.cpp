@@ -7,6 +7,7 @@
 #include "platform/particles/particle_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/model_catalogue.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/scenes/scene.h"
 #include "run/Clouds.h"
 #include "run/GameCoinManager.h"
@@ -50,6 +51,37 @@ void BuildTutorialObstacles(TutorialManager& tutorial) {
     }
 }
 
+// The splash where the runner lands in water (spray and foam), and the ribbon behind its feet.
+void BuildRunnerSplashAndTrail(PlayerController& player) {
+    struct Look {
+        const char* name;
+        eng::Color color;
+        int burst;
+        float lifetime, speed, size;
+    };
+    const Look splashes[] = {{"SplashSpray", {0.45f, 0.70f, 0.95f, 1}, 40, 0.7f, 3.0f, 0.07f},
+                             {"SplashFoam", {0.95f, 0.97f, 1.0f, 1}, 25, 0.5f, 1.5f, 0.10f}};
+    for (const Look& look : splashes) {
+        auto* ps = eng::CreateGameObject(look.name, &player.transform())->AddComponent<eng::ParticleSystem>();
+        ps->color = look.color;
+        ps->burst = look.burst;
+        ps->rate = 0;
+        ps->lifetime = look.lifetime;
+        ps->duration = look.lifetime;
+        ps->speed = look.speed;
+        ps->size = look.size;
+        ps->maxParticles = 100;
+        ps->ReserveParticles();
+        player.SplashParticles.emplace_back(ps);
+    }
+    auto* trail = eng::CreateGameObject("Trail", &player.transform())->AddComponent<eng::TrailRenderer>();
+    trail->time = 0.4f;
+    trail->startWidth = 0.3f;
+    trail->startColor = {1, 1, 1, 0.6f};
+    trail->endColor = {1, 1, 1, 0};
+    player.trailEmmiter = trail;
+}
+
 }  // namespace
 
 void BuildMainRun(eng::Scene& scene) {
@@ -62,6 +94,7 @@ void BuildMainRun(eng::Scene& scene) {
     camera->transform().SetPosition({0, 3.2f, -8.5f});
     camera->transform().SetEulerAngles({12, 0, 0});
     camera->AddComponent<csSmoothFollow>();
+    BuildSoundsAndEffects(&camera->transform());
 
     // The start-up scene's character manager survives into this one; started here directly (a
     // test, a bare run) the runner still needs the edition's roster for its model.
@@ -106,6 +139,9 @@ void BuildMainRun(eng::Scene& scene) {
     // before the runner and the run controller: a frame's swipes reach the runner before it moves
     eng::CreateGameObject("InputManager")->AddComponent<InputManager>();
     auto* player = eng::CreateGameObject("Player")->AddComponent<PlayerController>();
+    player->ShadowPrefab = eng::ModelCatalogue::Find("Runner/Shadow");
+    player->MagnetHelmetPrefab = eng::ModelCatalogue::Find("Runner/MagnetHelmet");
+    BuildRunnerSplashAndTrail(*player);
 
     BuildTutorialObstacles(*eng::CreateGameObject("TutorialManager")->AddComponent<TutorialManager>());
 

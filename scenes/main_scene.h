@@ -5,6 +5,7 @@
 namespace eng {
 class Scene;
 class GameObject;
+class Transform;
 }  // namespace eng
 
 namespace scenes {
@@ -16,5 +17,8 @@ void BuildMainScene(eng::Scene& scene);
 void BuildMainRun(eng::Scene& scene);
 // The interface: canvas, router with its screens, top bar and message box.
 void BuildMainInterface(eng::Scene& scene);
+// The audio manager with the packaged sounds list, and the screens' named particle effects
+// under the camera.
+void BuildSoundsAndEffects(eng::Transform* camera);
 
 }  // namespace scenes

@@ -69,7 +69,7 @@ void BannerManager::HideAll() {
 }
 
 bool BannerManager::Showing() { return _instance ? _instance->_showing : false; }
-eng::Vector3 BannerManager::BannerEndPosition() { return _instance ? _instance->_holderEnd : kOrigBottomPanelPos; }
+eng::Vector3 BannerManager::BannerEndPosition() { return _instance ? _instance->_holderEnd : _origBottomPanelPos; }
 eng::RectTransform* BannerManager::AdIcon() { return _instance ? _instance->GetAdIcon() : nullptr; }
 eng::RectTransform* BannerManager::Banner() { return _instance ? _instance->GetBanner() : nullptr; }
 
@@ -97,7 +97,7 @@ void BannerManager::SetBannerPosition() {
     bool top = _position == BannerPosition::Top;
     _adIconEnd = top ? _adIconTopStart : _adIconBottomStart;
     _adIconEnd.y += top ? -h : h;
-    _holderEnd = kOrigBottomPanelPos;
+    _holderEnd = _origBottomPanelPos;
     _holderEnd.y += h;
     if (eng::RectTransform* placeholder = GetBanner()) placeholder->sizeDelta = {w, h};
     if (eng::RectTransform* icon = GetAdIcon(); icon && icon->anchoredPosition.y != _adIconEnd.y)

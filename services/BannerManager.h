@@ -37,7 +37,10 @@ class BannerManager : public eng::Component {
     // it has the canvas' scale. Zero without a banner.
     static inline eng::Vector2 (*PaddedBannerSize)() = nullptr;
 
-    static constexpr eng::Vector3 kOrigBottomPanelPos{0, -0.798583984375f, 0};
+    // Where a screen's bottom-panel holder rests: the bottom edge of the 1080 x 1920 layout, with
+    // the panel's content laid out above it. A banner lifts the holder by the banner's height, so
+    // the content stays just above the banner, inside the screen.
+    static constexpr eng::Vector3 _origBottomPanelPos{0, -960, 0};
 
     static BannerManager* Instance() { return _instance.Get(); }
 
@@ -54,7 +57,7 @@ private:
     eng::Vector3 _adIconTopStart{};
     eng::Vector3 _adIconEnd{};
     // Until a banner has been placed the panels stay where they rest, rather than at the origin.
-    eng::Vector3 _holderEnd = kOrigBottomPanelPos;
+    eng::Vector3 _holderEnd = _origBottomPanelPos;
     static inline eng::Ref<BannerManager> _instance;
 };
 

@@ -129,6 +129,14 @@ void PlayerController::CreatePlayer(stCell* firstCell) {
     TempData::CharacterCostumeUsedOnRun = TempData::CurrentCharacterCostume;
     playerAnim = std::make_unique<PlayerAnimation>(_playerObject.Get());
     playerAnim->PlayRun();
+    // The trail rides at the model's feet. The model is a root object here, so the trail goes
+    // under the model itself: under the model's parent (the scene root) it would stand still.
+    if (eng::TrailRenderer* trail = trailEmmiter.Get())
+        if (eng::GameObject* m = _playerObject.Get()) {
+            trail->transform().SetParent(&m->transform(), false);
+            trail->transform().SetLocalPosition({0, 0.05f, 0});
+            trail->Clear();
+        }
     TempData::PlayerCurrentCell = firstCell;
     TempData::PlayerTimer = kStartTimer;
     TempData::PlayerRunSpeed = RemoteConfiguration::MinSpeed();
@@ -144,11 +152,24 @@ void PlayerController::CreatePlayer(stCell* firstCell) {
     }
     m_PreviousPositionForCoinCalc = Position;
     TempData::PlayerPosition = Position;
-    // the effects ride on the runner; the shield circle sits under it
+    // the effects ride on the runner
     if (eng::GameObject* m = _playerObject.Get())
         if (eng::GameObject* holder = particleHolder.Get()) {
             holder->transform().SetParent(&m->transform(), false);
             holder->transform().SetLocalPosition({});
+        }
+    // one shadow a run (a run's end destroys it), made out of sight until the first ray places it
+    if (!m_PlayerShadow && ShadowPrefab) {
+        eng::GameObject* shadow = eng::Instantiate(ShadowPrefab, {-10000, -10000, -10000}, eng::Quaternion::Identity());
+        m_PlayerShadow = shadow;
+        shadowScale = shadow->transform().LocalScale();
+    }
+    SetShadowVisible(true);
+    // the shield circle lies on the ground with the shadow
+    if (eng::Transform* shadow = PlayerShadowTransform())
+        if (eng::ParticleSystem* circle = invincibilityCircle.Get()) {
+            circle->transform().SetParent(shadow, false);
+            circle->transform().SetLocalPosition({});
         }
     MagnetController* magnet = nullptr;
     if (eng::GameObject* m = _playerObject.Get()) {
@@ -193,7 +214,7 @@ void PlayerController::RemovePlayer() {
     _tempSpeed = {};
     _obstaclePowerUpDisabled = false;
     m_IsInResurrectionMenu = false;
-    if (eng::GameObject* holder = particleHolder.Get()) holder->transform().SetParent(&transform(), true);
+    ReleaseRunObjects();
     if (gameCamera) gameCamera->Cleanup();
     if (eng::GameObject* m = _playerObject.Get()) eng::Destroy(m);
     _playerObject = nullptr;
@@ -215,6 +236,13 @@ void PlayerController::OnUpdate() {
     }
     UpdatePlayer();
     TempData::PlayerPosition = ModelPosition();
+    // the coin burst leaves from just above the runner, turned with it
+    if (eng::ParticleSystem* coins = CoinParticles.Get())
+        if (eng::GameObject* m = _playerObject.Get()) {
+            eng::Transform& t = coins->transform();
+            t.SetEulerAngles(m->transform().EulerAngles() + eng::Vector3{320, 50, 180});
+            t.SetPosition(m->transform().Position() + eng::Vector3{0, 0.05f, 0});
+        }
     if (playerAnim) playerAnim->CheckRightAnimationPlaying(IsOnGround(), currentPlayerState);
     CheckState();
 }
@@ -322,7 +350,7 @@ void PlayerController::UpdatePosition(float dt) {
         UpdateLeanCamera(dt);
     }
     if (checkSides && model) CheckSide(model->transform().Position(), m_MovingLeft);
-    // the shadow follows a downward ray here once the runner has one
+    PlaceShadowOnGround();
     if (TempData::IsSuperBoosting) StartSuperBoost();
 }
 
@@ -369,7 +397,9 @@ bool PlayerController::IsOnGround() const {
     eng::GameObject* g = playerMovement->m_GroundRayCast.gameObject();
     const bool slide = g && g->Tag() == "Slide";
     if (d <= (slide ? 0.75f : 0.56f)) return true;
-    return isAI && d <= 1.25f;
+    if (isAI && d <= 1.25f) return true;
+    EndTrail();
+    return false;
 }
 
 bool PlayerController::ShouldInstaDrop() {
@@ -383,6 +413,7 @@ bool PlayerController::ShouldInstaDrop() {
 
 void PlayerController::ApplyJumpForce(bool doubleJump, float jumpMod) {
     if (!playerMovement) return;
+    EndTrail();
     const float v = 3.96f * jumpMod;
     if (playerMovement->m_PlayerJumpVelocity < v) playerMovement->m_PlayerJumpVelocity = v;
     playerMovement->m_PlayerSlide = 0;  // a jump ends a slide
@@ -404,6 +435,7 @@ void PlayerController::OnJump() {
     const bool grounded = IsOnGround();
     if (grounded || (TempData::canDoubleJump && canDoubleJump)) {
         AudioManager::PlaySound(OneOf(kJumpSounds));
+        EndTrail();
         if (NoJumpZone::IsInNoJumpZone(ModelPosition())) {
             eng::Log::Info("Was in no jump zone!");
             return;
@@ -440,9 +472,14 @@ void PlayerController::OnJumpLanded(eng::GameObject* hitObject, const eng::Rayca
             StartCoroutine(SpringRearm());
         }
     } else if (tag == "Water" && currentPlayerState != PlayerState::SuperBoost) {
+        deathAnim = ObstacleAnimationType::SWIM;
+        SetShadowVisible(false);
         if (!TempData::IsInvincible) KillPlayer(false, hitObject ? &hitObject->transform() : nullptr);
-        // the shadow and the splash join with the runner's effects (at hit.point)
-        (void)hit;
+        for (auto& splash : SplashParticles)
+            if (eng::ParticleSystem* ps = splash.Get()) {
+                ps->transform().SetPosition(hit.point);
+                ps->Play();
+            }
         canJumpLand = false;
         return;
     } else if (currentPlayerState == PlayerState::Dead) {
@@ -652,11 +689,63 @@ void PlayerController::CheckFrontRayTran(eng::GameObject* obj, bool canHarm, boo
     if (!TempData::IsInvincible) KillPlayer(false, &hit->transform());
 }
 
+eng::Transform* PlayerController::PlayerShadowTransform() const {
+    eng::GameObject* shadow = m_PlayerShadow.Get();
+    return shadow ? &shadow->transform() : nullptr;
+}
+
+void PlayerController::EndTrail() const {
+    if (eng::TrailRenderer* trail = trailEmmiter.Get()) trail->Clear();
+}
+
+void PlayerController::SetShadowVisible(bool visible) {
+    if (eng::GameObject* shadow = m_PlayerShadow.Get()) shadow->SetActive(visible);
+}
+
+// Higher above the ground, a larger shadow.
+void PlayerController::ScaleShadow(float hitDistance) {
+    if (eng::Transform* shadow = PlayerShadowTransform()) shadow->SetLocalScale(shadowScale * (hitDistance - RAY_HEIGHT + 1));
+}
+
+void PlayerController::PlaceShadowOnGround() {
+    eng::Transform* shadow = PlayerShadowTransform();
+    if (!shadow) return;
+    const eng::Vector3 q = ModelPosition();
+    eng::RaycastHit hit;
+    if (!eng::Physics::Raycast({q.x, q.y + RAY_HEIGHT, q.z}, eng::Vector3::Down(), hit, 100, m_ShadowCollisionMask)) {
+        shadow->SetPosition({q.x, 0, q.z});
+        return;
+    }
+    shadow->SetPosition(hit.point + eng::Vector3{0, 0.01f, 0});
+    ScaleShadow(hit.distance);
+    // the shadow's up axis follows the surface: a ramp tilts it
+    const eng::Vector3 n = hit.normal.Normalized();
+    const eng::Vector3 axis = eng::Vector3::Cross(eng::Vector3::Up(), n);
+    const float sine = axis.Magnitude();
+    const float cosine = eng::Vector3::Dot(eng::Vector3::Up(), n);
+    shadow->SetRotation(sine > 1e-5f ? eng::Quaternion::AngleAxis(std::atan2(sine, cosine) * 57.29578f, axis * (1 / sine))
+                                     : eng::Quaternion::Identity());
+}
+
 void PlayerController::ShadowUpdate() {
     const eng::Vector3 q = ModelPosition();
+    eng::Transform* shadow = PlayerShadowTransform();
+    if (shadow)
+        if (eng::ParticleSystem* circle = invincibilityCircle.Get()) {
+            const eng::Vector3 at = shadow->Position();
+            circle->transform().SetPosition({at.x, 0, at.z});
+        }
     if (!eng::Physics::Raycast({q.x, q.y + RAY_HEIGHT, q.z}, eng::Vector3::Down(), _shadowRay, 100, m_ShadowCollisionMask)) {
         _shadowRay = {};
+        if (shadow) {
+            const eng::Vector3 at = shadow->Position();
+            shadow->SetPosition({at.x, 0, at.z});
+        }
         return;
+    }
+    if (shadow) {
+        shadow->SetPosition(_shadowRay.point);
+        ScaleShadow(_shadowRay.distance);
     }
     if (!IsOnGround() || _obstaclePowerUpDisabled) return;
     eng::GameObject* under = _shadowRay.gameObject();

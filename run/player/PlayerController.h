@@ -21,6 +21,7 @@
 #include "platform/core/template.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/material.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/physics/layers.h"
@@ -101,8 +102,20 @@ class PlayerController : public eng::Component {
     eng::Ref<eng::GameObject> particleHolder;
     eng::Ref<eng::ParticleSystem> CoinParticles, betterCoinParticles, heartParticles, cardGainParticle,
         feetCloudParticle, speedLineParticles, invincibilityCircle, cloudBlast, m_Smoke;
+    // played where the runner lands in water
+    std::vector<eng::Ref<eng::ParticleSystem>> SplashParticles;
     std::shared_ptr<eng::Material> rainbowMaterial;
     eng::TemplatePtr MagnetHelmetPrefab;
+    // The shadow: made from ShadowPrefab at a run's start, it lies on whatever is below the
+    // runner and grows with the height above it; the shield circle rides on it.
+    eng::TemplatePtr ShadowPrefab;
+    eng::Ref<eng::GameObject> m_PlayerShadow;
+    eng::Vector3 shadowScale = eng::Vector3::One();
+    eng::Transform* PlayerShadowTransform() const;
+    // The ribbon behind the runner's feet; ended (its points dropped) whenever the runner leaves
+    // the ground, so it never hangs in the air behind a jump.
+    eng::Ref<eng::TrailRenderer> trailEmmiter;
+    void EndTrail() const;
 
     // ---- per run
     std::unique_ptr<PlayerPowerups> playerPowerups;
@@ -205,6 +218,12 @@ private:
     eng::Routine PlayDeathAnimation();
     // ---- ground effects under the runner (speed lane, slow lane, jump pad)
     void ShadowUpdate();
+    // The lean step's placing: on the hit below the model, turned to the surface.
+    void PlaceShadowOnGround();
+    void ScaleShadow(float hitDistance);
+    void SetShadowVisible(bool visible);
+    // The shield circle back on the effects' holder, the trail off the model, the shadow gone.
+    void ReleaseRunObjects();
     void SpeedLaneFunction(float factor, float duration);
     void JumpPadFunction(float height, float factor, float duration);
     void RestartTempSpeed(float factor, float duration);

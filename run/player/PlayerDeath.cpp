@@ -140,6 +140,7 @@ void PlayerController::KillPlayer(bool forceDeath, eng::Transform* hitObject, bo
 eng::Routine PlayerController::PlayDeathAnimation() {
     m_DeathRoutine = true;
     const int run = m_RunId;
+    SetShadowVisible(false);
     currentPlayerState = PlayerState::Dead;
     if (playerAnim) playerAnim->PlayDeathAnim();
     if (GameManager* gm = GameManager::Instance.Get()) gm->StopObstacleMovement();
@@ -194,6 +195,7 @@ eng::Routine PlayerController::WaitForResurrection() {
     currentPlayerState = PlayerState::Running;
     ActivatePaidResurrection();
     AudioManager::PlaySound("Resurrect");
+    SetShadowVisible(true);
     Mission::AddProgressToMissions(MissionType::Revive, 1);
     GameManager* gm = GameManager::Instance.Get();
     if (TutorialManager::CompletedTutorial()) {
@@ -306,9 +308,20 @@ void PlayerController::ResetPlayerData() {
     currentPlayerState = PlayerState::Running;
 }
 
+void PlayerController::ReleaseRunObjects() {
+    // the effects stay with the runner's object; the circle must leave the shadow before it goes
+    if (eng::GameObject* holder = particleHolder.Get()) {
+        holder->transform().SetParent(&transform(), true);
+        if (eng::ParticleSystem* circle = invincibilityCircle.Get()) circle->transform().SetParent(&holder->transform(), true);
+    }
+    if (eng::TrailRenderer* trail = trailEmmiter.Get()) trail->transform().SetParent(nullptr, true);
+    if (eng::GameObject* shadow = m_PlayerShadow.Get()) eng::Destroy(shadow);
+    // the next run's start makes a new one, also when it comes in this same frame
+    m_PlayerShadow = nullptr;
+}
+
 void PlayerController::CleanupPlayerObjects() {
-    // the effects stay with the runner's object; the model goes
-    if (eng::GameObject* holder = particleHolder.Get()) holder->transform().SetParent(&transform(), true);
+    ReleaseRunObjects();
     if (gameCamera) gameCamera->Cleanup();
     if (eng::GameObject* m = _playerObject.Get()) eng::Destroy(m);
     _playerObject = nullptr;

@@ -47,8 +47,8 @@ MenuCharacterSelect* BuildCharacterSelect(eng::Transform* router) {
     menu->characterScrollArea = bottom.strip;
     menu->checkMark = "";
     menu->bottomPanelAnimation = bottom.barSlide;
-    menu->backButton = UiButton("Back", bottom.bar, {-260, 0}, {420, 140}, "BACK", kRed);
-    menu->playButton = UiButton("Play", bottom.bar, {260, 0}, {420, 140}, "PLAY", kGreen);
+    menu->backButton = UiButton("Back", bottom.bar, {-260, 140}, {420, 140}, "BACK", kRed);
+    menu->playButton = UiButton("Play", bottom.bar, {260, 140}, {420, 140}, "PLAY", kGreen);
 
     // the backdrop and the model's holder live in the world, not on the canvas
     eng::GameObject* backdrop = eng::CreateGameObject("CharacterSelectionBackground");

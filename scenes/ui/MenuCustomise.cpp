@@ -55,7 +55,7 @@ MenuCustomise* BuildCustomise(eng::Transform* router) {
     menu->attachmentScrollArea = bottom.strip;
     menu->checkMark = "";
     menu->bottomPanelAnimation = bottom.barSlide;
-    menu->backButton = UiButton("Back", bottom.bar, {0, 0}, {460, 140}, "BACK", kRed);
+    menu->backButton = UiButton("Back", bottom.bar, {0, 140}, {460, 140}, "BACK", kRed);
     return menu;
 }
 

@@ -127,9 +127,8 @@ MenuMissions* BuildMenuMissions(eng::Transform* router) {
     daily->SetActive(false);
     shopping->SetActive(false);
 
-    eng::GameObject* bottom = UiObject("Bottom", p, {0, -1200}, {1080, 200});
-    menu->bottomPanelAnimation = UiSlide(bottom, {0, -830}, {0, -1200}, 0.3f);
-    menu->buttonHome = UiButton("Home", &bottom->transform(), {0, 0}, {420, 140}, "HOME", kRed);
+    menu->bottomPanelAnimation = UiBottomPanel("Bottom", p, {1080, 200}, 370);
+    menu->buttonHome = UiButton("Home", &menu->bottomPanelAnimation->transform(), {0, 130}, {420, 140}, "HOME", kRed);
     panel->SetActive(false);
     return menu;
 }

@@ -37,12 +37,11 @@ MenuPause* BuildMenuPause(eng::Transform* router) {
     rows->pauseMenu = menu;
     menu->missionPanel = rows;
 
-    eng::GameObject* bottom = UiObject("Bottom", root, {0, -1200}, {1080, 220});
-    menu->bottomPanelAnimation = UiSlide(bottom, {0, -800}, {0, -1200}, 0.3f);
-    eng::Transform* b = &bottom->transform();
-    menu->homeButton = UiButton("Home", b, {-340, 0}, {300, 150}, "HOME", kRed);
-    menu->settingsButton = UiButton("Settings", b, {0, 0}, {300, 150}, "SETTINGS", kBlue);
-    menu->resumeButton = UiButton("Resume", b, {340, 0}, {300, 150}, "RESUME", kGreen);
+    menu->bottomPanelAnimation = UiBottomPanel("Bottom", root, {1080, 220}, 400);
+    eng::Transform* b = &menu->bottomPanelAnimation->transform();
+    menu->homeButton = UiButton("Home", b, {-340, 160}, {300, 150}, "HOME", kRed);
+    menu->settingsButton = UiButton("Settings", b, {0, 160}, {300, 150}, "SETTINGS", kBlue);
+    menu->resumeButton = UiButton("Resume", b, {340, 160}, {300, 150}, "RESUME", kGreen);
     panel->SetActive(false);
     return menu;
 }

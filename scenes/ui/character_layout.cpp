@@ -10,15 +10,15 @@ namespace scenes::characters {
 BottomArea BuildBottomArea(eng::Transform* panel, float stripWidth, float stripScale) {
     using namespace palette;
     BottomArea area;
-    eng::GameObject* bottomCenter = UiObject("BottomCenter", panel, {0, -560}, {1080, 300});
-    area.stripSlide = UiSlide(bottomCenter, {0, -560}, {0, -1400}, 1, true);
-    UiPanel("Shade", &bottomCenter->transform(), {0, 0}, {1080, 300}, kShade);
-    area.strip = UiObject("Strip", &bottomCenter->transform(), {-520, 0}, {stripWidth, 300});
+    // both holders rest on the bottom edge (a banner lifts them together); the band sits above the bar
+    area.stripSlide = UiBottomPanel("BottomCenter", panel, {1080, 300}, 840, 1, true);
+    eng::Transform* band = &area.stripSlide->transform();
+    UiPanel("Shade", band, {0, 400}, {1080, 300}, kShade);
+    area.strip = UiObject("Strip", band, {-520, 400}, {stripWidth, 300});
     area.strip->transform().SetLocalScale({stripScale, stripScale, 1});
 
-    eng::GameObject* bottom = UiObject("Bottom", panel, {0, -820}, {1080, 180});
-    area.barSlide = UiSlide(bottom, {0, -820}, {0, -1400}, 1, true);
-    area.bar = &bottom->transform();
+    area.barSlide = UiBottomPanel("Bottom", panel, {1080, 180}, 580, 1, true);
+    area.bar = &area.barSlide->transform();
     return area;
 }
 

@@ -6,6 +6,8 @@
 #include "menus/MenuManager.h"
 #include "scenes/main_interface.h"
 #include "services/BannerManager.h"
+#include "platform/ui/Canvas.h"
+#include "run/GameManager.h"
 #include "services_fixture.h"
 
 using namespace Vantrel::GameEngine;
@@ -16,6 +18,32 @@ class BannerTest : public testsupport::ServicesTest {
 protected:
     BannerManager* Make() { return eng::CreateGameObject("UICanvas")->AddComponent<BannerManager>(); }
 };
+
+// The run controller sizes the banner in canvas units: pixels times the canvas' units per screen
+// pixel, plus two pixels of padding, or nothing without a banner.
+TEST_F(BannerTest, TheBannerSizeIsItsPaddedPixelsInCanvasUnits) {
+    auto* canvas = eng::CreateGameObject("UICanvas")->AddComponent<eng::Canvas>();
+    struct Row {
+        const char* name;
+        eng::Vector2 reference, screen;
+        float pixels, padded;
+    };
+    const Row rows[] = {
+        // a 50-pixel banner on a 1920-pixel-high screen under a 1280-unit-high canvas
+        {"the worked example", {720, 1280}, {1080, 1920}, 50, 52.0f * 1280 / 1920},
+        {"a 540 x 960 window under the 1080 x 1920 layout", {1080, 1920}, {540, 960}, 84.375f, 86.375f * 2},
+        {"no banner", {720, 1280}, {1080, 1920}, 0, 0},
+        {"a banner view reporting less than nothing", {720, 1280}, {1080, 1920}, -5, 0},
+        {"a minimised window", {1080, 1920}, {0, 0}, 50, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        canvas->referenceSize = r.reference;
+        const float perPixel = GameManager::CanvasUnitsPerPixel(canvas, r.screen.x, r.screen.y, true);
+        EXPECT_NEAR(GameManager::PaddedBannerSize(r.pixels, perPixel), r.padded, 1e-3f);
+    }
+    EXPECT_EQ(GameManager::CanvasUnitsPerPixel(nullptr, 1080, 1920, true), 0);
+}
 
 TEST_F(BannerTest, TheBannerShowsOnlyWhereConsentAllowsIt) {
     struct Row {
@@ -37,7 +65,7 @@ TEST_F(BannerTest, TheBannerShowsOnlyWhereConsentAllowsIt) {
         Adult();
         CreateAds();
         BannerManager* m = Make();
-        EXPECT_EQ(BannerManager::BannerEndPosition().y, BannerManager::kOrigBottomPanelPos.y)
+        EXPECT_EQ(BannerManager::BannerEndPosition().y, BannerManager::_origBottomPanelPos.y)
             << "panels rest where they are until a banner is placed";
         ConsentForm::downloadedEEALocation = r.answered;
         ConsentForm::isInEEAOrUnknown = r.inEea;

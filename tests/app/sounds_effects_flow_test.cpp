@@ -1,0 +1,126 @@
+// The main scene's sounds and particle effects: a run from the title finds every name it plays
+// in the packaged lists, and every name the game's code plays, and every name of the game's own
+// tables, is in them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/engine_fixture.h"
+#include "support/flow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::Logged;
+
+const fs::path kSourceRoot = fs::path(LR_RESOURCES_DIR).parent_path();
+
+std::set<std::string> PackagedSounds() {
+    std::ifstream in(kSourceRoot / "resources/Sounds/Sounds.json");
+    auto json = nlohmann::json::parse(in);
+    std::set<std::string> names;
+    for (auto& s : json["sounds"]) names.insert(s["name"].get<std::string>());
+    return names;
+}
+
+// The effects the main scene lays out, read from its own dump.
+std::set<std::string> SceneEffects(const nlohmann::json& dump) {
+    std::set<std::string> names;
+    const nlohmann::json* holder = testsupport::Find(dump, "Main Camera/ParticleSystemManager");
+    if (holder)
+        for (auto& c : (*holder)["children"]) names.insert(c["name"].get<std::string>());
+    return names;
+}
+
+constexpr const char* kMissing[] = {"Sound list is empty", "Sound not found", "Particle system list is empty",
+                                    "Particle system not found"};
+
+TEST(SoundsAndEffects, ARunFromTheTitleFindsEveryNameItPlays) {
+    testsupport::TempDir dir;
+    // a first run from the title with jumps, lane changes, a slide, pickups, a crash, a revive
+    // and a second crash declined: menu sounds, run sounds, the crash's and the revive's
+    const std::string script = std::string(testsupport::kAgeGate) + testsupport::kIntoRun +
+                               "@200 swipe left\n@260 swipe up\n@300 swipe right\n@340 swipe down\n"
+                               "@380 run pickup Magnet\n@420 run pickup DoubleJump\n@460 run pickup ScoreMultiplier\n"
+                               "@700 run pickup MysteryBox\n"
+                               "@1000 run revive\n@1100 swipe up\n@1800 run decline\n";
+    auto r = testsupport::RunScript(dir.Path() / "run.txt", script, dir.Path() / "data", dir.Path() / "run.json", 2000,
+                                    "--start-scene main --seed 9");
+    ASSERT_EQ(r.code, 0) << r.output;
+    for (const char* text : kMissing) EXPECT_EQ(r.output.find(text), std::string::npos) << text << "\n" << r.output;
+    // the run really met what it was meant to: a revive, and the results at its end
+    EXPECT_TRUE(Logged(r.dump, "Runner: save-me offered"));
+    EXPECT_GE(r.dump["run"]["revives"].get<int>() + r.dump["run"]["powerups"].get<int>(), 1);
+    EXPECT_TRUE(testsupport::ActiveAt(r.dump, "MenuManager/MenuDeath"));
+    // the music entry has its own source under the audio manager
+    EXPECT_NE(testsupport::Find(r.dump, "AudioManager/Sound 0: Game Music"), nullptr);
+}
+
+// Every sound and effect name the game's tables name: the sounds of its list (names with a
+// number as their callers draw it) and the effects its screens play.
+TEST(SoundsAndEffects, ThePackagedListsHoldEveryNameOfTheGamesTables) {
+    const std::set<std::string> sounds = PackagedSounds();
+    std::set<std::string> wanted = {"Game Music", "Menu Forward", "Menu Back", "Item Gain", "Token Collection",
+                                    "Equip", "Buy IAP", "Mission", "Letter", "Power Up", "Magnet", "Shield", "Boost",
+                                    "Resurrect", "Save Me Countdown", "Countdown", "Countdown Go", "Coin Collection",
+                                    "Slide", "Zoom", "Crash - Pond", "Crash - Birds", "Crash - Hydrant"};
+    for (const char* prefix : {"Jump ", "Landing ", "Spring Pad ", "Change Lane "})
+        for (int n = 1; n <= 3; ++n) wanted.insert(prefix + std::to_string(n));
+    for (const char* prefix : {"Open Gift ", "Crash - Metal ", "Crash - Wood ", "Crash - Bunting "})
+        for (int n = 1; n <= 2; ++n) wanted.insert(prefix + std::to_string(n));
+    for (const std::string& name : wanted) EXPECT_TRUE(sounds.count(name)) << "sound \"" << name << "\"";
+
+    testsupport::TempDir dir;
+    auto r = testsupport::RunScript(dir.Path() / "s.txt", "", dir.Path() / "data", dir.Path() / "d.json", 5);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::set<std::string> effects = SceneEffects(r.dump);
+    for (const char* name : {"Confetti Blast", "GemAppear", "Boost Bar Particles", "Basket Particles", "Star",
+                             "You Won", "OnCharacterSelect", "OnCharacterPurchase", "OnAttachmentSelect",
+                             "OnAttachmentPurchase"})
+        EXPECT_TRUE(effects.count(name)) << "effect \"" << name << "\"";
+}
+
+// A literal name handed straight to the audio manager or the particle manager anywhere in the
+// game's code: a misspelt one would play nothing, silently in a run that never reaches it.
+TEST(SoundsAndEffects, EveryLiteralNameTheCodePlaysIsInTheLists) {
+    const std::set<std::string> sounds = PackagedSounds();
+    testsupport::TempDir dir;
+    auto r = testsupport::RunScript(dir.Path() / "s.txt", "", dir.Path() / "data", dir.Path() / "d.json", 5);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::set<std::string> effects = SceneEffects(r.dump);
+    const std::regex soundCall(R"re(\b(?:PlaySound|StopSound|PauseSound|GetSound|AudioManager::IsPlaying)\("([^"]+)"\))re");
+    // the particle manager's calls, and the screens' helpers that hand a name on to it
+    const std::regex effectCall(
+        R"re((?:ParticleSystemManager::Instance\(\)->|\bp->|\bpm->)(?:Play|PlayOnce|Stop|Pause|GetSystem|IsPlaying)\("([^"]+)"|\b(?:Particles|CelebratePurchase)\("([^"]+)"\))re");
+    int soundsSeen = 0, effectsSeen = 0;
+    for (const char* folder : {"foundation", "run", "menus", "services", "progression", "economy", "scenes", "editor"})
+        for (auto& entry : fs::recursive_directory_iterator(kSourceRoot / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string code = text.str();
+            for (std::sregex_iterator it(code.begin(), code.end(), soundCall), end; it != end; ++it, ++soundsSeen)
+                EXPECT_TRUE(sounds.count((*it)[1])) << entry.path() << ": sound \"" << (*it)[1] << "\"";
+            for (std::sregex_iterator it(code.begin(), code.end(), effectCall), end; it != end; ++it) {
+                const std::string name = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+                // the managers' own comments show how a call looks
+                if (entry.path().filename() == "Singleton.h") continue;
+                ++effectsSeen;
+                EXPECT_TRUE(effects.count(name)) << entry.path() << ": effect \"" << name << "\"";
+            }
+        }
+    // the scan itself found the calls it looks for
+    EXPECT_GT(soundsSeen, 50);
+    EXPECT_GT(effectsSeen, 8);
+}
+
+}  // namespace
