@@ -43,6 +43,7 @@ AudioManager::~AudioManager() { Unsubscribe(); }
 // ------------------------------------------------------------------ creation
 
 void AudioManager::Awake() {
+    Sound::RestartDraws();
     if (sounds.empty()) WarnOnce("AudioManager: Sound list is empty.");
     for (size_t i = 0; i < sounds.size(); ++i) {
         Sound* sound = sounds[i].get();

@@ -9,6 +9,15 @@
 
 namespace Vantrel::GameEngine {
 
+namespace {
+eng::RandomSource& Draws() {
+    static eng::RandomSource draws(0x50D5u);
+    return draws;
+}
+}  // namespace
+
+void Sound::RestartDraws() { Draws().InitState(0x50D5u); }
+
 void Sound::Play() {
     eng::AudioSource* main = audioSource.Get();
     if (!main) return;
@@ -30,8 +39,8 @@ void Sound::Play() {
     }
     chosen->SetClip(clip);
     chosen->SetLoop(loop);
-    chosen->SetVolume(eng::Random::Range(audioVolume.x, audioVolume.y));
-    chosen->SetPitch(eng::Random::Range(audioPitch.x, audioPitch.y));
+    chosen->SetVolume(Draws().Range(audioVolume.x, audioVolume.y));
+    chosen->SetPitch(Draws().Range(audioPitch.x, audioPitch.y));
     chosen->Play();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/math.h"
+#include "platform/core/random.h"
 
 namespace Vantrel::GameEngine {
 
@@ -30,6 +31,10 @@ public:
     // source when that is idle (or when the entry is single-source), else on an idle extra source.
     void Play();
     void SetSource(eng::AudioSource* source) { audioSource = source; }
+
+    // Volumes and pitches come from a stream of their own, started afresh by each audio manager:
+    // a sound played or not never shifts the game's seeded draws (the track, the pickups).
+    static void RestartDraws();
 };
 
 // Reads a sounds list resource: a "clips" object of tone descriptions (see audio_clip.h) and a

@@ -1,6 +1,6 @@
 // The main scene's sounds and particle effects: a run from the title finds every name it plays
-// in the packaged lists, and every name the game's code plays, and every name of the game's own
-// tables, is in them.
+// in the packaged lists, every effect the screens play is laid out, and every literal name the
+// game's code plays is in the lists.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,20 +63,9 @@ TEST(SoundsAndEffects, ARunFromTheTitleFindsEveryNameItPlays) {
     EXPECT_NE(testsupport::Find(r.dump, "AudioManager/Sound 0: Game Music"), nullptr);
 }
 
-// Every sound and effect name the game's tables name: the sounds of its list (names with a
-// number as their callers draw it) and the effects its screens play.
-TEST(SoundsAndEffects, ThePackagedListsHoldEveryNameOfTheGamesTables) {
-    const std::set<std::string> sounds = PackagedSounds();
-    std::set<std::string> wanted = {"Game Music", "Menu Forward", "Menu Back", "Item Gain", "Token Collection",
-                                    "Equip", "Buy IAP", "Mission", "Letter", "Power Up", "Magnet", "Shield", "Boost",
-                                    "Resurrect", "Save Me Countdown", "Countdown", "Countdown Go", "Coin Collection",
-                                    "Slide", "Zoom", "Crash - Pond", "Crash - Birds", "Crash - Hydrant"};
-    for (const char* prefix : {"Jump ", "Landing ", "Spring Pad ", "Change Lane "})
-        for (int n = 1; n <= 3; ++n) wanted.insert(prefix + std::to_string(n));
-    for (const char* prefix : {"Open Gift ", "Crash - Metal ", "Crash - Wood ", "Crash - Bunting "})
-        for (int n = 1; n <= 2; ++n) wanted.insert(prefix + std::to_string(n));
-    for (const std::string& name : wanted) EXPECT_TRUE(sounds.count(name)) << "sound \"" << name << "\"";
-
+// The effects the screens play, each laid out in the main scene (the packaged sounds list is
+// checked against the game's sound names with the audio manager's own tests).
+TEST(SoundsAndEffects, TheMainSceneLaysOutEveryEffectTheScreensPlay) {
     testsupport::TempDir dir;
     auto r = testsupport::RunScript(dir.Path() / "s.txt", "", dir.Path() / "data", dir.Path() / "d.json", 5);
     ASSERT_EQ(r.code, 0) << r.output;
