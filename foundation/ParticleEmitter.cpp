@@ -28,25 +28,29 @@ eng::Transform* ParticleEmitter::transform() {
     return go ? &go->transform() : nullptr;
 }
 
-eng::Routine ParticleEmitter::PlayRoutine(ParticleEmitter* self, float seconds) {
-    if (eng::GameObject* go = self->gameObject()) go->SetActive(true);
-    if (eng::ParticleSystem* ps = self->particleSystem.Get()) {
-        ps->Rewind();
-        ps->Play();
+// Waits out the latest play's time; a play while this waits only moves the end, so a screen that
+// plays an effect every frame (the coin sprint's bar) starts no routine per frame.
+eng::Routine ParticleEmitter::PlayRoutine(ParticleEmitter* self) {
+    while (eng::Time::GameTime() < self->deadline_ - 1e-9) {
+        auto next = eng::NextFrame();
+        co_await next;
     }
-    auto wait = eng::WaitForSeconds(seconds);
-    co_await wait;
     self->pending_ = {};
     self->StopEffect();
 }
 
 void ParticleEmitter::PlayOnce(float seconds) {
-    if (pending_) eng::Engine::Get().Routines().Stop(pending_);
-    pending_ = {};
     ParticleSystemManager* host = host_.Get();
     if (!host) host = ParticleSystemManager::Instance();
     if (!host) return;
-    pending_ = host->StartCoroutine(PlayRoutine(this, seconds));
+    // the play starts over from the beginning and runs its full time from now
+    if (eng::GameObject* go = gameObject()) go->SetActive(true);
+    if (eng::ParticleSystem* ps = particleSystem.Get()) {
+        ps->Rewind();
+        ps->Play();
+    }
+    deadline_ = eng::Time::GameTime() + seconds;
+    if (!pending_.IsRunning()) pending_ = host->StartCoroutine(PlayRoutine(this));
 }
 
 void ParticleEmitter::Pause() {

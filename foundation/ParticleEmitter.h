@@ -38,13 +38,14 @@ public:
 
 private:
     friend class ParticleSystemManager;
-    static eng::Routine PlayRoutine(ParticleEmitter* self, float seconds);
+    static eng::Routine PlayRoutine(ParticleEmitter* self);
     void StopEffect();
     void Cache();
 
     eng::Ref<eng::GameObject> _gameObject;
     bool cached_ = false;
     eng::Coroutine pending_;
+    double deadline_ = 0;  // game time at which the latest play ends
     // The manager that registered the emitter; its object hosts the play, whatever the state of
     // the effect's own object.
     eng::Ref<ParticleSystemManager> host_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/ParticleSystemManager.h"
+#include "support/alloc_counter.h"
 #include "support/engine_fixture.h"
 
 using namespace Vantrel::GameEngine;
@@ -152,4 +153,31 @@ TEST_F(ParticleManagerTest, AnEmptyListIsReportedOnce) {
     Frames(2);
     manager->PlayOnce("Star");
     EXPECT_EQ(LogCount(manager->ToString() + ": Particle system list is empty."), 1);
+}
+
+// The HUD plays the coin sprint's bar effect every frame of a sprint: each play restarts it and
+// moves its end, and none of that reaches the heap once the effect has run once.
+TEST_F(ParticleManagerTest, PlayingEveryFrameRestartsTheEffectWithoutAllocating) {
+    ParticleEmitter& bar = Add("Boost Bar Particles", 0.5f);
+    bar.particleSystem->maxParticles = 200;
+    bar.particleSystem->ReserveParticles();
+    Frames(1);
+    for (int i = 0; i < 30; ++i) {  // warm up
+        manager->PlayOnce("Boost Bar Particles");
+        Frames(1);
+    }
+    size_t allocations = 0;
+    {
+        testsupport::AllocationScope scope;
+        for (int i = 0; i < 120; ++i) {
+            manager->PlayOnce("Boost Bar Particles");
+            Frames(1);
+        }
+        allocations = scope.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    Frames(28);  // 29 frames after the last play
+    EXPECT_TRUE(bar.gameObject()->ActiveSelf());
+    Frames(1);  // half a second after it
+    EXPECT_FALSE(bar.gameObject()->ActiveSelf());
 }
