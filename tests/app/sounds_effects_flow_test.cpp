@@ -84,7 +84,11 @@ TEST(SoundsAndEffects, EveryLiteralNameTheCodePlaysIsInTheLists) {
     auto r = testsupport::RunScript(dir.Path() / "s.txt", "", dir.Path() / "data", dir.Path() / "d.json", 5);
     ASSERT_EQ(r.code, 0) << r.output;
     const std::set<std::string> effects = SceneEffects(r.dump);
-    const std::regex soundCall(R"re(\b(?:PlaySound|StopSound|PauseSound|GetSound|AudioManager::IsPlaying)\("([^"]+)"\))re");
+    // a sound call's literal names (a choice between two included), and the names of a table of
+    // names that a sound call picks from
+    const std::regex soundCall(R"re(\b(?:PlaySound|StopSound|PauseSound|GetSound|AudioManager::IsPlaying)\(([^;]*)\);)re");
+    const std::regex literal(R"re("([^"]*)")re");
+    const std::regex nameTable(R"re(std::string_view (k\w+)\[\] = \{([^}]*)\})re");
     // the particle manager's calls, and the screens' helpers that hand a name on to it
     const std::regex effectCall(
         R"re((?:ParticleSystemManager::Instance\(\)->|\bp->|\bpm->)(?:Play|PlayOnce|Stop|Pause|GetSystem|IsPlaying)\("([^"]+)"|\b(?:Particles|CelebratePurchase)\("([^"]+)"\))re");
@@ -97,8 +101,19 @@ TEST(SoundsAndEffects, EveryLiteralNameTheCodePlaysIsInTheLists) {
             std::stringstream text;
             text << in.rdbuf();
             const std::string code = text.str();
-            for (std::sregex_iterator it(code.begin(), code.end(), soundCall), end; it != end; ++it, ++soundsSeen)
-                EXPECT_TRUE(sounds.count((*it)[1])) << entry.path() << ": sound \"" << (*it)[1] << "\"";
+            auto expectSounds = [&](const std::string& names, const std::string& where) {
+                for (std::sregex_iterator n(names.begin(), names.end(), literal), end; n != end; ++n, ++soundsSeen)
+                    EXPECT_TRUE(sounds.count((*n)[1])) << entry.path() << ": sound \"" << (*n)[1] << "\" in " << where;
+            };
+            std::string calls;
+            for (std::sregex_iterator it(code.begin(), code.end(), soundCall), end; it != end; ++it) {
+                const std::string args = (*it)[1];
+                // a name built from a prefix and a number is checked through its table instead
+                if (args.find('+') == std::string::npos) expectSounds(args, "a sound call");
+                calls += args + "\n";
+            }
+            for (std::sregex_iterator it(code.begin(), code.end(), nameTable), end; it != end; ++it)
+                if (std::regex_search(calls, std::regex("\\b" + (*it)[1].str() + "\\b"))) expectSounds((*it)[2], (*it)[1]);
             for (std::sregex_iterator it(code.begin(), code.end(), effectCall), end; it != end; ++it) {
                 const std::string name = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
                 // the managers' own comments show how a call looks
