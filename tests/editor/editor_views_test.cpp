@@ -213,7 +213,7 @@ TEST_F(EditorViewsTest, WindowsAreMadeOnceKeptOnScreenAndDroppedTogether) {
     auto logs = BaseWindow::GetWindow<DebugLogWindow>();
     EXPECT_EQ(BaseWindow::GetWindow<DebugLogWindow>(), logs);
     eng::Vector2 s = gui->ScreenSize();
-    EXPECT_EQ(logs->m_WindowRect, (eng::Rect{75, s.y - 400, 400, 400}));
+    EXPECT_EQ(logs->m_WindowRect, (eng::Rect{TKMain::kToolboxWidth, s.y - 400, 400, 400}));
     EXPECT_EQ(logs->m_CloseButtonRect, (eng::Rect{375, 5, 20, 20}));
 
     struct Case {
@@ -234,7 +234,7 @@ TEST_F(EditorViewsTest, WindowsAreMadeOnceKeptOnScreenAndDroppedTogether) {
     }
 
     // the X closes it on the next editor step
-    logs->m_WindowRect = {75, s.y - 400, 400, 400};
+    logs->m_WindowRect = {TKMain::kToolboxWidth, s.y - 400, 400, 400};
     Frames(1);
     gui->Press("Logs/X");
     Step();
