@@ -574,7 +574,7 @@ bool TKMain::DrawHierarchy(eng::gui::Gui& gui) {
     gui.BeginRow();
     m_WorkspaceHierarchyScrollVector = gui.BeginScroll("HierarchyScroll", m_WorkspaceHierarchyScrollVector, Style::Box);
     if (m_WorkspaceSegments.empty() && m_WorkspaceTiles.empty())
-        TKUtility::Label(gui, kEmptyWorkspaceText, Effect::Outlined);
+        TKUtility::Label(gui, kEmptyWorkspaceText, Effect::Outlined, Style::Label, kHierarchyWidth - 40);
     for (size_t i = 0; i < m_WorkspaceSegments.size(); ++i) {
         gui.PushId("s" + std::to_string(i));
         m_WorkspaceSegments[i]->_DrawGUIInHierarchy(gui, 0);
