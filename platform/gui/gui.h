@@ -92,7 +92,8 @@ public:
 Gui* Current();
 void SetCurrent(Gui* gui);
 
-// The label a control shows: the text before "##" (what follows only keeps ids apart).
+// The label a control shows: the text before "##" (what follows only keeps ids apart). A label
+// has no id: it shows its whole text, "##" and all.
 std::string_view VisibleText(std::string_view label);
 
 }  // namespace eng::gui

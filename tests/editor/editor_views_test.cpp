@@ -706,12 +706,23 @@ TEST_F(EditorViewsTest, AMouseClickOnAModelSelectsItsViewThroughItsCollider) {
     ASSERT_NE(spot->PowerupMesh.Get(), nullptr);
     Frames(30);  // the camera settles on the selected tile
     eng::Vector3 screen = camera->WorldToScreenPoint(spot->_GetWorldPosition() + eng::Vector3{0, 0.5f, 0});
-    eng::Input::FeedMouseButton(0, true, {screen.x, screen.y});
-    Frames(2);
-    eng::Input::FeedMouseButton(0, false, {screen.x, screen.y});
+    auto click = [&] {
+        eng::Input::FeedMouseButton(0, true, {screen.x, screen.y});
+        Frames(2);
+        eng::Input::FeedMouseButton(0, false, {screen.x, screen.y});
+        Frames(1);
+    };
+    // a click while the pointer is over a panel belongs to the panel, not to the model behind it
+    gui->SetMouse({20, 300});  // the toolbox
     Frames(1);
+    click();
+    EXPECT_FALSE(m->IsObjectSelected(spot.get()));
+    gui->SetMouse({-1, -1});
+    Frames(1);
+    click();
     EXPECT_TRUE(m->IsObjectSelected(spot.get()));
     EXPECT_EQ(m->m_SelectedHierarchyObjects.size(), 1u);
+    EXPECT_EQ(CountLog("Selected " + spot->_GetHeirarchyName()), 1) << "one line a pick";
 
     // the run's follow rig holds the camera 30 behind and 30 above the target; the left arrow
     // turns the target, and the rig swings round to stay behind it

@@ -111,7 +111,7 @@ bool ImGuiGui::InsideWindow() const {
 }
 
 void ImGuiGui::NoteIfCut(std::string_view text, bool button) {
-    text = VisibleText(text);
+    if (button) text = VisibleText(text);
     if (text.empty()) return;
     const float slack = 0.5f;
     ImVec2 max = ImGui::GetItemRectMax();
@@ -304,7 +304,6 @@ bool ImGuiGui::LastItemPressed(int button) const {
 
 void ImGuiGui::Label(std::string_view text, Style style, Effect effect, float width) {
     BeforeItem();
-    text = VisibleText(text);
     bool boldFont = style == Style::LabelBold && bold_;
     if (boldFont) ImGui::PushFont(bold_);
     if (effect == Effect::Plain) {
