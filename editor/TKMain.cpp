@@ -523,9 +523,6 @@ void TKMain::DrawDesktopGUI(eng::gui::Gui& gui) {
     const eng::Rect status{middleX, 0, middleW, 180};
     DrawStatus(gui, status);
     DrawPolyCountWarning(gui, {middleX, status.height + 5, middleW, 24.0f * static_cast<float>(m_MasterSegments.size() + 1)});
-    const eng::Rect device{middleX, H - 220, middleW, 200};
-    OnGUI_LiveDevice(gui, device);
-    overPanel |= status.Contains(mouse) || device.Contains(mouse);
     // inspectors of the selection
     auto selected = m_SelectedHierarchyObjects;
     for (size_t i = 0; i < selected.size(); ++i) {
@@ -533,6 +530,11 @@ void TKMain::DrawDesktopGUI(eng::gui::Gui& gui) {
         overPanel |= selected[i]->_DrawInspectorWindow(gui);
         gui.PopId();
     }
+    // the device panel's controls stand at fixed places on the screen itself, so it comes after
+    // the panels that are areas of their own
+    const eng::Rect device{middleX, H - 220, middleW, 200};
+    OnGUI_LiveDevice(gui, device);
+    overPanel |= status.Contains(mouse) || device.Contains(mouse);
     DrawWindows(gui);
     for (auto& window : BaseWindow::Windows())
         if (window->IsOpen() && window->m_WindowRect.Contains(mouse)) overPanel = true;

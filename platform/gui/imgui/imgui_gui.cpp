@@ -261,8 +261,10 @@ Vector2 ImGuiGui::BeginScroll(std::string_view id, Vector2 scroll, Style style, 
     BeforeItem();
     scratch_ = "##scroll:";
     scratch_.append(id);
-    // a scroll view scrolls both ways: a row wider than the view can still be read
-    ImGui::BeginChild(scratch_.c_str(), ImVec2(0, height), style == Style::Box, ImGuiWindowFlags_HorizontalScrollbar);
+    // a boxed scroll view is a list (the hierarchy, the explorers, the log): it scrolls sideways
+    // too, so a row wider than the list can still be read; a panel's own content does not
+    const bool list = style == Style::Box;
+    ImGui::BeginChild(scratch_.c_str(), ImVec2(0, height), list, list ? ImGuiWindowFlags_HorizontalScrollbar : 0);
     stack_.push_back({Scope::Scroll});
     unsigned key = ImGui::GetID("##self");
     auto it = scrolls_.find(key);
