@@ -3,7 +3,6 @@
 #ifdef LR_HAVE_IMGUI
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -108,13 +107,9 @@ TEST_F(EditorTest, EveryPanelTextFitsInTheWindowsFont) {
     m->OpenCreateSegmentDialog();
     m->OpenSegmentExplorer();
     Frames(5);
-    auto cut = imgui.CutTexts();
-    // the hierarchy keeps its 240 pixels: rows deep in the tree run past it, and its view
-    // scrolls sideways to them
-    auto inHierarchy = [](const std::string& c) { return c.find("##scroll:HierarchyScroll") != std::string::npos; };
-    EXPECT_TRUE(std::any_of(cut.begin(), cut.end(), inHierarchy)) << "the check sees past a panel's edge";
-    std::erase_if(cut, inHierarchy);
-    EXPECT_EQ(cut, std::vector<std::string>{});
+    // (the hierarchy keeps its 240 pixels: rows deep in the tree run past it, and its list
+    // scrolls sideways to them)
+    EXPECT_EQ(imgui.CutTexts(), std::vector<std::string>{});
     EXPECT_TRUE(imgui.TakeFailures().empty());
     eng::gui::SetCurrent(gui);
 }

@@ -113,9 +113,14 @@ bool ImGuiGui::InsideWindow() const {
 void ImGuiGui::NoteIfCut(std::string_view text, bool button) {
     if (button) text = VisibleText(text);
     if (text.empty()) return;
+    bool inList = false;
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
+        if (it->kind != Scope::Id && it->kind != Scope::Tint && it->kind != Scope::Row) {
+            inList = it->kind == Scope::Scroll && it->list;
+            break;
+        }
     const float slack = 0.5f;
-    ImVec2 max = ImGui::GetItemRectMax();
-    bool cut = max.x > ImGui::GetCurrentWindow()->InnerClipRect.Max.x + slack;
+    bool cut = !inList && ImGui::GetItemRectMax().x > ImGui::GetCurrentWindow()->InnerClipRect.Max.x + slack;
     if (button) {
         float need = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x + 2 * ImGui::GetStyle().FramePadding.x;
         cut = cut || need > ImGui::GetItemRectSize().x + slack;
@@ -266,6 +271,7 @@ Vector2 ImGuiGui::BeginScroll(std::string_view id, Vector2 scroll, Style style, 
     const bool list = style == Style::Box;
     ImGui::BeginChild(scratch_.c_str(), ImVec2(0, height), list, list ? ImGuiWindowFlags_HorizontalScrollbar : 0);
     stack_.push_back({Scope::Scroll});
+    stack_.back().list = list;
     unsigned key = ImGui::GetID("##self");
     auto it = scrolls_.find(key);
     // ImGui scrolls on its own; the caller's vector wins only when the caller changed it

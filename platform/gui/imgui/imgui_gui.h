@@ -39,7 +39,7 @@ public:
     std::vector<std::string> TakeFailures();
     // Texts of the labels and buttons of the last finished pass that do not fit where they were
     // drawn: a button narrower than its text, or a control running past the visible right edge
-    // of its panel; each as "ImGui window name: text".
+    // of its panel (a list's rows may: it scrolls sideways); each as "ImGui window name: text".
     const std::vector<std::string>& CutTexts() const { return cutDone_; }
 
     // ---- Gui
@@ -83,6 +83,7 @@ private:
         Scope kind;
         bool rowStarted = false;  // rows: an item has been placed, so the next goes beside it
         int colours = 0;          // style colours pushed with this scope
+        bool list = false;        // scroll views: a boxed list, which scrolls sideways
     };
 
     void EnsureWindow();
