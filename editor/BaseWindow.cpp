@@ -25,7 +25,8 @@ bool InList(const std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T
 void PlaceExplorer(BaseWindow& w, std::string name) {
     w.m_WindowName = std::move(name);
     eng::Vector2 s = BaseWindow::Screen();
-    w.m_WindowRect = {75, s.y - 400, 270, 400};
+    // beside the toolbox, whose buttons stay free
+    w.m_WindowRect = {TKMain::kToolboxWidth, s.y - 400, 270, 400};
     w.m_DragAreaRect = {0, 0, 245, 28};
     w.UpdateCloseButtonRect();
 }
@@ -152,7 +153,7 @@ void BaseWindow::DestroyAllWindows() {
 DebugLogWindow::DebugLogWindow() {
     m_WindowName = "Logs";
     eng::Vector2 s = Screen();
-    m_WindowRect = {75, s.y - 400, 400, 400};
+    m_WindowRect = {TKMain::kToolboxWidth, s.y - 400, 400, 400};
     m_DragAreaRect = {0, 0, 375, 28};
     UpdateCloseButtonRect();
 }
@@ -339,7 +340,7 @@ NamingDialog::NamingDialog(std::string title) {
 }
 
 void NamingDialog::RunDuplicateCheck(const std::string& name) {
-    m_IsInvalid = !TKMain::IsValidName(name);
+    m_NameRefusal = TKMain::NameRefusal(name);
     m_IsConflicting = NameInUse(name);
 }
 
@@ -351,10 +352,10 @@ bool NamingDialog::DrawNameAndButton(eng::gui::Gui& gui, std::string& name, cons
     }
     gui.Space(20);
     if (m_IsConflicting) gui.Label("Name already in use.");
-    if (m_IsInvalid) gui.Label("Names cannot hold quotes, backslashes or control characters.");
+    if (!m_NameRefusal.empty()) gui.Label(m_NameRefusal);
     if (!gui.Button(button)) return false;
     RunDuplicateCheck(name);
-    return !m_IsConflicting && !m_IsInvalid;
+    return !m_IsConflicting && m_NameRefusal.empty();
 }
 
 void CreateSegmentDialog::Open() {

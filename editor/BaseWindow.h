@@ -137,7 +137,8 @@ public:
     // conflicts too.
     void RunDuplicateCheck(const std::string& name);
     bool m_IsConflicting = false;
-    bool m_IsInvalid = false;
+    // Why the name may not be used (empty when it may).
+    std::string m_NameRefusal;
 
 protected:
     // Draws the text area, the refusal lines and the button; true when it was pressed with a

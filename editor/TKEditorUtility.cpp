@@ -11,8 +11,8 @@
 
 namespace TKUtility {
 
-void Label(eng::gui::Gui& gui, std::string_view text, eng::gui::Effect effect, eng::gui::Style style) {
-    gui.Label(text, style, effect);
+void Label(eng::gui::Gui& gui, std::string_view text, eng::gui::Effect effect, eng::gui::Style style, float width) {
+    gui.Label(text, style, effect, width);
 }
 
 void LabelAt(eng::gui::Gui& gui, eng::Rect rect, std::string_view text, eng::gui::Effect effect) {

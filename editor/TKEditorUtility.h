@@ -19,9 +19,9 @@ namespace TKUtility {
 // gets a name of its own; the editor sets it back to 0 at the start of every pass.
 inline int DrawCalls = 0;
 
-// A label drawn with the effect (an outline or a 1 px shadow behind the text).
+// A label drawn with the effect (an outline or a 1 px shadow behind the text); a width wraps it.
 void Label(eng::gui::Gui& gui, std::string_view text, eng::gui::Effect effect,
-           eng::gui::Style style = eng::gui::Style::Label);
+           eng::gui::Style style = eng::gui::Style::Label, float width = 0);
 void LabelAt(eng::gui::Gui& gui, eng::Rect rect, std::string_view text, eng::gui::Effect effect);
 // A mouse button 0..2 went down over the control drawn last.
 bool CheckLastGUIObjectMouseDown(eng::gui::Gui& gui);

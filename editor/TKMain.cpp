@@ -12,6 +12,7 @@
 #include "editor/TKSelectableObject.h"
 #include "editor/TKTileInstance.h"
 #include "foundation/RemoteConfiguration.h"
+#include "foundation/studio/CurrentCompileTime.h"
 #include "foundation/studio/MWFile.h"
 #include "leveldata/TKDataStore.h"
 #include "leveldata/TKSettings.h"
@@ -28,6 +29,7 @@
 #include "platform/scenes/scene.h"
 #include "platform/text/datetime_text.h"
 #include "platform/text/format.h"
+#include "platform/text/utf8.h"
 #include "platform/threads/main_thread.h"
 #include "platform/time/clock.h"
 #include "run/camera/GameCamera.h"
@@ -146,7 +148,11 @@ void TKMain::Update() {
     float dt = eng::Time::DeltaTime();
     RunPendingOperations();
     if (IsInTestingMode) return;
+    // The camera and the mouse read what the last GUI pass found (the pointer over a panel)
+    // before the flag is cleared for this frame's pass: the wheel over a panel never zooms, and
+    // a click on a panel never picks the model behind it.
     UpdateCamera(dt);
+    if (!HasInteractedWithGUILastFrame) PickWithMouse();
     HasInteractedWithGUILastFrame = false;
     if (RequiresRefresh) RefreshLayout();
     for (auto& segment : m_WorkspaceSegments) {
@@ -155,8 +161,7 @@ void TKMain::Update() {
     }
     auto selected = m_SelectedHierarchyObjects;
     for (auto& view : selected) view->_Update(dt);
-    UpdateKeys(dt);
-    PickWithMouse();
+    UpdateGrid(dt);
     if (Input::GetKeyDown(KeyCode::Escape)) eng::Engine::Get().Quit();
 }
 
@@ -189,24 +194,28 @@ void TKMain::UpdateCamera(float dt) {
         if (Input::GetKey(KeyCode::RightArrow)) turn -= 140 * dt;
         if (turn != 0) target->transform().Rotate({0, turn, 0});
     }
+    UpdateZoom(dt);
     // 30 x height above the target and 30 x zoom behind it (the rig caps the distance at 100)
     if (auto* rig = m_SmoothFollowCamera.Get()) {
         rig->height = m_CameraHeight * 30;
         rig->TargetDistance = m_CameraZoom * 30;
     }
+    if (auto* camera = m_MainCamera.Get()) {
+        if (Input::GetKeyDown(KeyCode::P)) camera->orthographic = false;
+        if (Input::GetKeyDown(KeyCode::O)) camera->orthographic = true;
+    }
 }
 
-void TKMain::UpdateKeys(float dt) {
+void TKMain::UpdateZoom(float dt) {
     float a = 0;
     if (Input::GetKey(KeyCode::UpArrow)) a = -dt;
     if (Input::GetKey(KeyCode::DownArrow)) a += dt;
     if (!HasInteractedWithGUILastFrame) a += Input::MouseScrollDelta().y * -0.00003f;
     if (!TKUtility::CommandControlHeld()) m_CameraZoom = std::max(0.01f, m_CameraZoom + a * std::max(m_CameraZoom, 0.1f));
     m_CameraHeight = std::max(0.01f, m_CameraHeight + a * std::max(m_CameraHeight, 0.1f));
-    if (auto* camera = m_MainCamera.Get()) {
-        if (Input::GetKeyDown(KeyCode::P)) camera->orthographic = false;
-        if (Input::GetKeyDown(KeyCode::O)) camera->orthographic = true;
-    }
+}
+
+void TKMain::UpdateGrid(float dt) {
     // a grid step at or below zero would never finish drawing: it keeps a floor
     if (Input::GetKey(static_cast<KeyCode>('-'))) TKSettings::Gridstep -= 0.2f * dt;
     if (Input::GetKey(static_cast<KeyCode>('='))) TKSettings::Gridstep += 0.2f * dt;
@@ -334,7 +343,6 @@ void TKMain::SetSelectedHeirarchyObject(const std::shared_ptr<TKBaseInstance>& v
     view->_Selected = true;
     m_SelectedHierarchyObjects.push_back(view);
     view->_OnGainedFocusInHeirarchy();
-    eng::Log::Info("Selected " + view->_GetHeirarchyName());
 }
 
 bool TKMain::IsObjectSelected(const TKBaseInstance* view) const {
@@ -394,14 +402,17 @@ void TKMain::ClearDebugLogs() {
     s_DebugLogs.clear();
 }
 
-bool TKMain::IsValidName(std::string_view name) {
+std::string TKMain::NameRefusal(std::string_view name) {
+    // the level store keeps only UTF-8 text: such a name would fail every later save
+    if (!eng::IsValidUtf8(name)) return "Names must be UTF-8 text.";
     bool visible = false;
     for (char ch : name) {
         auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+        if (c == '"' || c == '\\' || c < 0x20 || c == 0x7f) return "Names cannot hold quotes, backslashes or control characters.";
         if (c != ' ') visible = true;
     }
-    return visible;
+    if (!visible) return "Names cannot be empty.";
+    return {};
 }
 
 void TKMain::OpenRenameDialog(const std::string& name, bool isTile) {
@@ -504,30 +515,68 @@ bool TKMain::OnGUI_LiveDevice(eng::gui::Gui& gui, eng::Rect r) {
 void TKMain::DrawDesktopGUI(eng::gui::Gui& gui) {
     eng::Vector2 screen = gui.ScreenSize();
     const float W = screen.x, H = screen.y;
-    // toolbox
-    gui.BeginArea("Toolbox", {0, 0, 75, H}, Style::Box);
-    if (gui.Button("New Seg.", Style::Button, 70)) OpenCreateSegmentDialog();
-    if (gui.Button("New Tile", Style::Button, 70)) OpenCreateTileDialog(nullptr);
+    const eng::Vector2 mouse = gui.MousePosition();
+    bool overPanel = DrawToolbox(gui);
+    overPanel |= DrawHierarchy(gui);
+    // the middle, between the toolbox and the inspectors: status, warnings and the device panel
+    const float middleX = kToolboxWidth + 5, middleW = std::max(200.0f, W - 510 - 5 - middleX);
+    const eng::Rect status{middleX, 0, middleW, 180};
+    DrawStatus(gui, status);
+    DrawPolyCountWarning(gui, {middleX, status.height + 5, middleW, 24.0f * static_cast<float>(m_MasterSegments.size() + 1)});
+    // inspectors of the selection
+    auto selected = m_SelectedHierarchyObjects;
+    for (size_t i = 0; i < selected.size(); ++i) {
+        gui.PushId("sel" + std::to_string(i));
+        overPanel |= selected[i]->_DrawInspectorWindow(gui);
+        gui.PopId();
+    }
+    // the device panel's controls stand at fixed places on the screen itself, so it comes after
+    // the panels that are areas of their own
+    const eng::Rect device{middleX, H - 220, middleW, 200};
+    OnGUI_LiveDevice(gui, device);
+    overPanel |= status.Contains(mouse) || device.Contains(mouse);
+    DrawWindows(gui);
+    for (auto& window : BaseWindow::Windows())
+        if (window->IsOpen() && window->m_WindowRect.Contains(mouse)) overPanel = true;
+    if (overPanel) HasInteractedWithGUILastFrame = true;
+}
+
+bool TKMain::DrawToolbox(eng::gui::Gui& gui) {
+    const float H = gui.ScreenSize().y;
+    const float w = kToolboxButtonWidth;
+    gui.BeginArea("Toolbox", {0, 0, kToolboxWidth, H}, Style::Box);
+    if (gui.Button("New Seg.", Style::Button, w)) OpenCreateSegmentDialog();
+    if (gui.Button("New Tile", Style::Button, w)) OpenCreateTileDialog(nullptr);
     gui.Space(24);
-    if (gui.Button("Save", Style::Button, 70)) Queue([this] { Save(LevelDataFileName, true); });
-    if (gui.Button("Load", Style::Button, 70)) Queue([this] { Load(TempFileName); });
+    if (gui.Button("Save", Style::Button, w)) Queue([this] { Save(LevelDataFileName, true); });
+    if (gui.Button("Load", Style::Button, w)) Queue([this] { Load(TempFileName); });
     gui.Space(24);
-    if (gui.Button("Coin Sett.", Style::Button, 70)) OpenCoinSettings();
+    if (gui.Button("Coin Sett.", Style::Button, w)) OpenCoinSettings();
     gui.Space(24);
-    if (gui.Button("Segments", Style::Button, 70)) OpenSegmentExplorer();
-    if (gui.Button("Tiles", Style::Button, 70)) OpenTileExplorer();
+    if (gui.Button("Segments", Style::Button, w)) OpenSegmentExplorer();
+    if (gui.Button("Tiles", Style::Button, w)) OpenTileExplorer();
     gui.Space(24);
-    if (gui.Button("Test", Style::Button, 70))
+    if (gui.Button("Test", Style::Button, w))
         Queue([] {
             if (auto* main = Instance.Get()) main->StartTest();
         });
     gui.Space(24);
-    if (gui.Button("Logs", Style::Button, 70)) OpenLogs();
+    if (gui.Button("Logs", Style::Button, w)) OpenLogs();
     gui.EndArea();
-    // hierarchy
-    gui.BeginArea("Hierarchy", {75, 0, 250, H}, Style::Box);
-    gui.Label("Workspace", Style::LabelBold);
-    m_WorkspaceHierarchyScrollVector = gui.BeginScroll("HierarchyScroll", m_WorkspaceHierarchyScrollVector);
+    return eng::Rect{0, 0, kToolboxWidth, H}.Contains(gui.MousePosition());
+}
+
+bool TKMain::DrawHierarchy(eng::gui::Gui& gui) {
+    eng::Vector2 screen = gui.ScreenSize();
+    const float x = screen.x - kHierarchyWidth;
+    gui.BeginArea("Hierarchy Header", {x, 0, kHierarchyWidth, 32}, Style::Box);
+    TKUtility::Label(gui, "Workspace", Effect::Shadowed, Style::LabelBold);
+    gui.EndArea();
+    gui.BeginArea("Hierarchy", {x, 32, kHierarchyWidth, screen.y - 32});
+    gui.BeginRow();
+    m_WorkspaceHierarchyScrollVector = gui.BeginScroll("HierarchyScroll", m_WorkspaceHierarchyScrollVector, Style::Box);
+    if (m_WorkspaceSegments.empty() && m_WorkspaceTiles.empty())
+        TKUtility::Label(gui, kEmptyWorkspaceText, Effect::Outlined, Style::Label, kHierarchyWidth - 40);
     for (size_t i = 0; i < m_WorkspaceSegments.size(); ++i) {
         gui.PushId("s" + std::to_string(i));
         m_WorkspaceSegments[i]->_DrawGUIInHierarchy(gui, 0);
@@ -535,32 +584,52 @@ void TKMain::DrawDesktopGUI(eng::gui::Gui& gui) {
     }
     for (size_t i = 0; i < m_WorkspaceTiles.size(); ++i) {
         gui.PushId("t" + std::to_string(i));
+        m_WorkspaceTiles[i]->SetCurrentParent(nullptr);
         m_WorkspaceTiles[i]->_DrawGUIInHierarchy(gui, 0);
         gui.PopId();
     }
     gui.EndScroll();
+    gui.EndRow();
     gui.EndArea();
-    eng::Vector2 mouse = gui.MousePosition();
-    if (eng::Rect{0, 0, 325, H}.Contains(mouse)) HasInteractedWithGUILastFrame = true;
-    // status
-    gui.BeginArea("Status", {330, 0, std::max(200.0f, W - 850), 140}, Style::Box);
-    gui.Label(eng::Format("Cam Zoom: {0:0.00}   /   Cam Height: {1:0.00}", m_CameraZoom, m_CameraHeight));
-    gui.Label(eng::Format("Grid Size: {0:0.00}", TKSettings::Gridstep));
+    return eng::Rect{x, 0, kHierarchyWidth, screen.y}.Contains(gui.MousePosition());
+}
+
+void TKMain::DrawStatus(eng::gui::Gui& gui, eng::Rect rect) {
     using Vantrel::GameEngine::RemoteConfiguration;
-    gui.Label(eng::Format("Testing Speeds: Min[{0:0.00}] Max[{1:0.00}]", RemoteConfiguration::MinSpeed(), RemoteConfiguration::MaxSpeed()));
-    gui.Label("Requests In Progress: " + std::to_string(TKDataStore::RequestsInProgress));
-    gui.Label(m_HasEverDownloaded ? "Last Update: " + eng::DateTimeToString(m_LastUpdateTime) : std::string("No data downloaded"));
+    gui.BeginArea("Status", rect, Style::Box);
+    TKUtility::Label(gui, "Build: " + CurrentCompileTime::Time, Effect::Outlined);
+    TKUtility::Label(gui, "Cam Zoom: " + eng::Format("{0:N2}", m_CameraZoom) + "   /   Cam Height: " + eng::Format("{0:N2}", m_CameraHeight),
+                     Effect::Outlined);
+    TKUtility::Label(gui, "Grid Size: " + eng::Format("{0:N1}", TKSettings::Gridstep), Effect::Outlined);
+    TKUtility::Label(gui,
+                     "Testing Speeds: Min[" + eng::Format("{0:N2}", RemoteConfiguration::MinSpeed()) + "] / Max[" +
+                         eng::Format("{0:N2}", RemoteConfiguration::MaxSpeed()) + "] / Current[" +
+                         eng::Format("{0:N3}", TestingSpeed()) + "]",
+                     Effect::Outlined);
+    TKUtility::Label(gui, "Requests In Progress: " + std::to_string(TKDataStore::RequestsInProgress), Effect::Outlined);
+    TKUtility::Label(gui, m_HasEverDownloaded ? "Last Update: " + eng::DateTimeToString(m_LastUpdateTime) : std::string("No data downloaded"),
+                     Effect::Outlined);
+    if (TKDataStore::IsDownloadingNewData) TKUtility::Label(gui, "Downloading", Effect::Outlined);
     gui.EndArea();
-    // inspectors of the selection
-    auto selected = m_SelectedHierarchyObjects;
-    for (size_t i = 0; i < selected.size(); ++i) {
-        gui.PushId("sel" + std::to_string(i));
-        selected[i]->_DrawInspectorWindow(gui);
-        gui.PopId();
+}
+
+void TKMain::DrawPolyCountWarning(eng::gui::Gui& gui, eng::Rect rect) {
+    m_PolyWarning = false;
+    for (auto& segment : m_MasterSegments) {
+        const int count = segment->MaxPolyCount();
+        if (count <= kPolyWarningCount) continue;
+        if (!m_PolyWarning) {
+            gui.BeginArea("Poly Warning", rect);
+            gui.PushColor(eng::Color::White());
+            TKUtility::Label(gui, "####### Poly counts high on following segments ####### ", Effect::Outlined);
+            gui.PopColor();
+            m_PolyWarning = true;
+        }
+        gui.PushColor(count > kPolyAlarmCount ? eng::Color(1, 0, 0) : eng::Color(1, 0.92f, 0.016f));
+        TKUtility::Label(gui, "'" + segment->Name() + "' Sequential Poly Count: " + std::to_string(count), Effect::Outlined);
+        gui.PopColor();
     }
-    // the device panel keeps to the lower middle, clear of the side panels
-    OnGUI_LiveDevice(gui, {330, H - 220, std::max(200.0f, W - 850), 200});
-    DrawWindows(gui);
+    if (m_PolyWarning) gui.EndArea();
 }
 
 void TKMain::DrawWindows(eng::gui::Gui& gui) {

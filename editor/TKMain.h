@@ -67,6 +67,13 @@ class TKMain : public eng::Component {
     static constexpr float kWorkspaceSpacing = 79.98f;
     static constexpr size_t kMaxDebugLogs = 5000;
     static constexpr float kMinGridstep = 0.1f;
+    // The panels' widths: the toolbox's buttons fit their texts in the window's font.
+    static constexpr float kToolboxWidth = 112, kToolboxButtonWidth = 96, kHierarchyWidth = 240;
+    // A segment whose six heaviest tiles in a row hold more triangles than this is listed in
+    // the warning (in red above the alarm count).
+    static constexpr int kPolyWarningCount = 25000, kPolyAlarmCount = 30000;
+    static constexpr std::string_view kEmptyWorkspaceText =
+        "Add a new Segment / Tile to the workspace to get started. Use the toolbar to do so.";
 
     // ---- the queue: GUI handlers hand their work to the start of the next frame
     static void Queue(Operation op);
@@ -138,9 +145,11 @@ class TKMain : public eng::Component {
     void OpenCreateSegmentDialog();
     // For a segment, the new tile goes into it; without one, into the workspace.
     void OpenCreateTileDialog(const std::shared_ptr<TKSegmentInstance>& segment);
-    // Names that would break a level file or the store are refused: empty after trimming, a
-    // quote, a backslash or a control character.
-    static bool IsValidName(std::string_view name);
+    // What is wrong with a name that would break a level file or the store (not UTF-8; a quote,
+    // a backslash or a control character; nothing but blanks), for the dialogs to show; empty
+    // for a name that may be used.
+    static std::string NameRefusal(std::string_view name);
+    static bool IsValidName(std::string_view name) { return NameRefusal(name).empty(); }
 
     // ---- log capture (any thread may log; lines are kept in order)
     static std::vector<TKLog> DebugLogs();
@@ -159,7 +168,10 @@ class TKMain : public eng::Component {
     bool m_HasEverDownloaded = false;
     eng::DateTime m_LastUpdateTime;
     float m_CameraZoom = 1, m_CameraHeight = 1;
+    // Set by the GUI pass when the pointer is over a panel; read by the next frame's camera and
+    // mouse pick, then cleared.
     bool HasInteractedWithGUILastFrame = false;
+    bool m_PolyWarning = false;
 
 protected:
     void Awake() override;
@@ -173,9 +185,18 @@ private:
     bool ReadPair(std::string_view baseName);
     void InitCameraSettings();
     void UpdateCamera(float dt);
-    void UpdateKeys(float dt);
+    // Up and Down, and the mouse wheel unless the pointer was over a panel in the last pass.
+    void UpdateZoom(float dt);
+    // The grid step and test speed keys.
+    void UpdateGrid(float dt);
     void PickWithMouse();
     void DrawDesktopGUI(eng::gui::Gui& gui);
+    // Each says whether the pointer is over it.
+    bool DrawToolbox(eng::gui::Gui& gui);
+    bool DrawHierarchy(eng::gui::Gui& gui);
+    void DrawStatus(eng::gui::Gui& gui, eng::Rect rect);
+    // Lists the master segments whose poly count is over the warning count.
+    void DrawPolyCountWarning(eng::gui::Gui& gui, eng::Rect rect);
     void DrawWindows(eng::gui::Gui& gui);
     static void CaptureLog(int level, const std::string& text);
 

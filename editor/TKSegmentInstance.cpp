@@ -263,18 +263,19 @@ bool TKSegmentInstance::_DrawInspectorWindow(eng::gui::Gui& gui) {
         auto value = GE::kSegmentSpawnLocNames.entries[static_cast<size_t>(picked)].first;
         TKMain::Queue([self, value] { self->SetSegmentLocation(value); });
     }
-    if (m_MinSpawnText.empty()) m_MinSpawnText = Json::FloatText(m_MinSpawn);
-    if (m_MaxSpawnText.empty()) m_MaxSpawnText = Json::FloatText(m_MaxSpawn);
-    gui.BeginRow();
-    gui.Label("Min Spawn:");
-    m_MinSpawnText = gui.TextField("MinSpawn", m_MinSpawnText, 40);
-    gui.Space(40);
-    gui.Label("Max Spawn:");
-    m_MaxSpawnText = gui.TextField("MaxSpawn", m_MaxSpawnText, 40);
-    gui.EndRow();
-    float v = 0;
-    if (ParseSpawn(m_MinSpawnText, v) && v != m_MinSpawn) SetMinSpawn(v);
-    if (ParseSpawn(m_MaxSpawnText, v) && v != m_MaxSpawn) SetMaxSpawn(v);
+    // Each field shows the stored distance in every pass: a text that is not a distance of at
+    // least 0 is dropped, and the field shows the stored value again. The two fields take a row
+    // each, as side by side their labels would not fit the inspector.
+    auto spawnField = [&](const char* label, const char* id, float value, void (TKSegmentInstance::*set)(float)) {
+        gui.BeginRow();
+        gui.Label(label);
+        std::string typed = gui.TextField(id, Json::FloatText(value), kSpawnFieldWidth);
+        gui.EndRow();
+        float v = 0;
+        if (ParseSpawn(typed, v) && v != value) (this->*set)(v);
+    };
+    spawnField("Min Spawn:", "MinSpawn", m_MinSpawn, &TKSegmentInstance::SetMinSpawn);
+    spawnField("Max Spawn:", "MaxSpawn", m_MaxSpawn, &TKSegmentInstance::SetMaxSpawn);
     gui.BeginRow();
     if (gui.Button("Create New Tile")) {
         auto self = std::static_pointer_cast<TKSegmentInstance>(shared_from_this());
@@ -294,7 +295,12 @@ bool TKSegmentInstance::_DrawInspectorWindow(eng::gui::Gui& gui) {
     }
     bool dev = gui.Toggle("EditorUseOnly", m_IsEditorDevVersion, "Editor Use Only:");
     if (dev != m_IsEditorDevVersion) SetEditorDev(dev);
-    gui.EndScroll();
-    gui.EndArea();
-    return true;
+    return EndInspector(gui, InspectorRect(gui.ScreenSize()));
+}
+
+int TKSegmentInstance::_GetPolyCountIncludingChildren() const {
+    int n = 0;
+    for (auto& tile : m_Tiles)
+        if (tile) n += tile->_GetPolyCountIncludingChildren();
+    return n;
 }

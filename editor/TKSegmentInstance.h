@@ -73,7 +73,8 @@ public:
     void _RefreshPositions() override;
     eng::Vector3 _GetWorldPosition() const override;
     eng::Transform* GetCurrentTransform() override;
-    int _GetPolyCountIncludingChildren() const override { return GetMaxPolys(6); }
+    // The sum over the tile views (the inspector's "Polys: " shows the heaviest six in a row).
+    int _GetPolyCountIncludingChildren() const override;
     void _SetDirty() override { m_IsDirty = true; }
     eng::GameObject* RenderParent() const { return m_RenderParent.Get(); }
 
@@ -92,5 +93,5 @@ public:
 private:
     eng::Ref<eng::GameObject> m_RenderParent;
     GUIPopup m_LocationPopup;
-    std::string m_MinSpawnText, m_MaxSpawnText;
+    static constexpr float kSpawnFieldWidth = 60;
 };

@@ -458,7 +458,5 @@ bool TKTileInstance::_DrawInspectorWindow(eng::gui::Gui& gui) {
     } else {
         if (gui.Button("Remove Tile From Workspace", Style::ButtonRed)) RemoveFromWorkspace();
     }
-    gui.EndScroll();
-    gui.EndArea();
-    return true;
+    return EndInspector(gui, InspectorRect(gui.ScreenSize()));
 }

@@ -42,8 +42,9 @@ cat > "$work/click.sh" <<CLICK
 #!/bin/bash
 "$bin/lanerunner" --start-scene editor --size 1280x900 --data "$work/window" --frames 720 --screenshot "$out" > "$work/window.log" 2>&1 &
 run=\$!
-# Segments, the segment's row, Add To Workspace, close the explorer, open the segment and the tile, the obstacle's row
-for step in "3 40 233" "0.7 210 583" "0.7 150 852" "0.7 329 515" "0.7 100 38" "0.7 120 62" "0.7 230 104" "0.7 140 106"; do
+# Segments, the segment's row, Add To Workspace, close the explorer, open the segment and the tile
+# (the hierarchy is at the right), the obstacle's row, and open the obstacle
+for step in "3 40 233" "0.7 210 583" "0.7 150 852" "0.7 366 515" "0.7 1073 57" "0.7 1093 82" "0.7 1200 130" "0.7 1113 126"; do
   set -- \$step
   sleep \$1; xdotool mousemove \$2 \$3; sleep 0.1; xdotool click 1
 done

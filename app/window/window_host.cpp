@@ -216,7 +216,7 @@ int RunWindowed(const HostOptions& o) {
                     }
                     break;
                 }
-                case SDL_MOUSEWHEEL: eng::Input::FeedWheel(static_cast<float>(ev.wheel.y)); break;
+                case SDL_MOUSEWHEEL: eng::Input::FeedWheel(static_cast<float>(ev.wheel.y) * kWheelUnitsPerNotch); break;
                 default: break;
             }
         }

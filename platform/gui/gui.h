@@ -50,7 +50,8 @@ public:
     virtual void EndArea() = 0;
     virtual void BeginRow() = 0;
     virtual void EndRow() = 0;
-    // A scroll view; the caller holds the scroll offset and gets the new one back.
+    // A scroll view; the caller holds the scroll offset and gets the new one back. A boxed one is
+    // a list and scrolls sideways as well, to rows wider than itself.
     virtual Vector2 BeginScroll(std::string_view id, Vector2 scroll, Style style = Style::Default,
                                 float height = 0) = 0;
     virtual void EndScroll() = 0;
@@ -92,7 +93,8 @@ public:
 Gui* Current();
 void SetCurrent(Gui* gui);
 
-// The label a control shows: the text before "##" (what follows only keeps ids apart).
+// The label a control shows: the text before "##" (what follows only keeps ids apart). A label
+// has no id: it shows its whole text, "##" and all.
 std::string_view VisibleText(std::string_view label);
 
 }  // namespace eng::gui

@@ -364,7 +364,8 @@ std::vector<std::string> ScriptedGui::TextsIn(std::string_view scope) const {
     for (const auto& c : done_) {
         if (c.kind != Kind::Label && c.kind != Kind::Button) continue;
         std::string padded = "/" + c.path + "/";
-        if (padded.find("/" + s + "/") != std::string::npos) out.emplace_back(VisibleText(c.label));
+        if (padded.find("/" + s + "/") == std::string::npos) continue;
+        out.emplace_back(c.kind == Kind::Label ? std::string_view(c.label) : VisibleText(c.label));
     }
     return out;
 }

@@ -133,7 +133,9 @@ private:
     Vector2 Origin() const;
 
     Vector2 screen_{1080, 1920};
-    Vector2 mouse_;
+    // off the screen until a test or script puts the pointer somewhere: a run that never moved
+    // it has it over no control
+    Vector2 mouse_{-1, -1};
     PassFacts pending_, active_;
     std::vector<Input> queued_, inputs_;
     std::vector<std::pair<std::string, Rect>> rects_;

@@ -80,7 +80,7 @@ protected:
     void PointIntoExplorer(const std::string& scroll) {
         gui->SetRect(scroll, {0, 40, 270, 260});
         eng::Vector2 screen = gui->ScreenSize();
-        gui->SetMouse({75 + 20, screen.y - 400 + 100});
+        gui->SetMouse({TKMain::kToolboxWidth + 20, screen.y - 400 + 100});
     }
     // Queues an input for the next pass, draws it and lets the queued work run.
     void Step(int frames = 2) { Frames(frames); }

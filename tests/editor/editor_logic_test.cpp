@@ -265,8 +265,21 @@ TEST_F(EditorLogicTest, LogCaptureKeepsTheLatestLinesFromAnyThread) {
 }
 
 TEST_F(EditorLogicTest, NamesThatWouldBreakALevelFileAreRefused) {
-    for (const char* bad : {"", "   ", "a\"b", "a\\b", "line\nbreak", "tab\there"}) EXPECT_FALSE(TKMain::IsValidName(bad)) << bad;
-    for (const char* good : {"New Tile 3", "Park_Var-1", "Straße"}) EXPECT_TRUE(TKMain::IsValidName(good)) << good;
+    const std::string empty = "Names cannot be empty.", notUtf8 = "Names must be UTF-8 text.",
+                      marks = "Names cannot hold quotes, backslashes or control characters.";
+    struct Case {
+        const char* name;
+        std::string refusal;
+    } cases[] = {
+        {"", empty},           {"   ", empty},         {"a\"b", marks},          {"a\\b", marks},
+        {"line\nbreak", marks}, {"tab\there", marks},  {"\xff", notUtf8},        {"Stra\xc3", notUtf8},
+        {"\xed\xa0\x80", notUtf8},  // a UTF-16 surrogate written as UTF-8
+        {"New Tile 3", ""},    {"Park_Var-1", ""},     {"Stra\xc3\x9f" "e", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TKMain::NameRefusal(c.name), c.refusal) << c.name;
+        EXPECT_EQ(TKMain::IsValidName(c.name), c.refusal.empty()) << c.name;
+    }
 }
 
 TEST_F(EditorLogicTest, ThePackagedPairReSavesByteForByte) {

@@ -213,7 +213,7 @@ TEST_F(EditorViewsTest, WindowsAreMadeOnceKeptOnScreenAndDroppedTogether) {
     auto logs = BaseWindow::GetWindow<DebugLogWindow>();
     EXPECT_EQ(BaseWindow::GetWindow<DebugLogWindow>(), logs);
     eng::Vector2 s = gui->ScreenSize();
-    EXPECT_EQ(logs->m_WindowRect, (eng::Rect{75, s.y - 400, 400, 400}));
+    EXPECT_EQ(logs->m_WindowRect, (eng::Rect{TKMain::kToolboxWidth, s.y - 400, 400, 400}));
     EXPECT_EQ(logs->m_CloseButtonRect, (eng::Rect{375, 5, 20, 20}));
 
     struct Case {
@@ -234,7 +234,7 @@ TEST_F(EditorViewsTest, WindowsAreMadeOnceKeptOnScreenAndDroppedTogether) {
     }
 
     // the X closes it on the next editor step
-    logs->m_WindowRect = {75, s.y - 400, 400, 400};
+    logs->m_WindowRect = {TKMain::kToolboxWidth, s.y - 400, 400, 400};
     Frames(1);
     gui->Press("Logs/X");
     Step();
@@ -706,12 +706,23 @@ TEST_F(EditorViewsTest, AMouseClickOnAModelSelectsItsViewThroughItsCollider) {
     ASSERT_NE(spot->PowerupMesh.Get(), nullptr);
     Frames(30);  // the camera settles on the selected tile
     eng::Vector3 screen = camera->WorldToScreenPoint(spot->_GetWorldPosition() + eng::Vector3{0, 0.5f, 0});
-    eng::Input::FeedMouseButton(0, true, {screen.x, screen.y});
-    Frames(2);
-    eng::Input::FeedMouseButton(0, false, {screen.x, screen.y});
+    auto click = [&] {
+        eng::Input::FeedMouseButton(0, true, {screen.x, screen.y});
+        Frames(2);
+        eng::Input::FeedMouseButton(0, false, {screen.x, screen.y});
+        Frames(1);
+    };
+    // a click while the pointer is over a panel belongs to the panel, not to the model behind it
+    gui->SetMouse({20, 300});  // the toolbox
     Frames(1);
+    click();
+    EXPECT_FALSE(m->IsObjectSelected(spot.get()));
+    gui->SetMouse({-1, -1});
+    Frames(1);
+    click();
     EXPECT_TRUE(m->IsObjectSelected(spot.get()));
     EXPECT_EQ(m->m_SelectedHierarchyObjects.size(), 1u);
+    EXPECT_EQ(CountLog("Selected " + spot->_GetHeirarchyName()), 1) << "one line a pick";
 
     // the run's follow rig holds the camera 30 behind and 30 above the target; the left arrow
     // turns the target, and the rig swings round to stay behind it

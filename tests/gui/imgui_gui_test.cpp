@@ -99,4 +99,24 @@ TEST(ImGuiGui, ClosesWhatAPassLeftOpenAndSaysSo) {
     g.EndPass();
     EXPECT_TRUE(gui.TakeFailures().empty());
 }
+TEST(ImGuiGui, SaysWhichTextsAreCut) {
+    ImGuiGui gui;
+    eng::gui::Gui& g = gui;
+    for (int frame = 0; frame < 3; ++frame) {
+        g.BeginPass();
+        g.BeginArea("Narrow", {0, 0, 75, 300}, Style::Box);
+        g.Button("Fits", Style::Button, 50);
+        g.Button("Much too long for it", Style::Button, 50);  // narrower than its text
+        g.Label("A label far wider than the area");           // past the area's edge
+        g.Label("A label far wider than the area, wrapped", Style::Label, Effect::Plain, 50);
+        g.BeginScroll("List", {0, 0}, Style::Box, 100);
+        g.Label("A row far wider than its list");  // a list scrolls sideways to it
+        g.EndScroll();
+        g.EndArea();
+        g.EndPass();
+    }
+    EXPECT_EQ(gui.CutTexts(), (std::vector<std::string>{"##area:Narrow: Much too long for it",
+                                                        "##area:Narrow: A label far wider than the area"}));
+    EXPECT_TRUE(gui.TakeFailures().empty());
+}
 #endif

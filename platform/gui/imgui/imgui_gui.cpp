@@ -86,6 +86,7 @@ void ImGuiGui::BeginPass() {
     nextName_.clear();
     stack_.clear();
     origins_.clear();
+    cut_.clear();
 }
 
 void ImGuiGui::EndPass() {
@@ -98,6 +99,7 @@ void ImGuiGui::EndPass() {
         CloseScope(k, nullptr);
     }
     if (unbalanced) Fail("gui: scopes or tints left open at the end of the pass");
+    cutDone_.swap(cut_);
     ImGui::Render();
     inPass_ = false;
 }
@@ -106,6 +108,24 @@ bool ImGuiGui::InsideWindow() const {
     for (const auto& f : stack_)
         if (f.kind == Scope::Root || f.kind == Scope::Area || f.kind == Scope::Window) return true;
     return false;
+}
+
+void ImGuiGui::NoteIfCut(std::string_view text, bool button) {
+    if (button) text = VisibleText(text);
+    if (text.empty()) return;
+    bool inList = false;
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
+        if (it->kind != Scope::Id && it->kind != Scope::Tint && it->kind != Scope::Row) {
+            inList = it->kind == Scope::Scroll && it->list;
+            break;
+        }
+    const float slack = 0.5f;
+    bool cut = !inList && ImGui::GetItemRectMax().x > ImGui::GetCurrentWindow()->InnerClipRect.Max.x + slack;
+    if (button) {
+        float need = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x + 2 * ImGui::GetStyle().FramePadding.x;
+        cut = cut || need > ImGui::GetItemRectSize().x + slack;
+    }
+    if (cut) cut_.push_back(std::string(ImGui::GetCurrentWindow()->Name) + ": " + std::string(text));
 }
 
 void ImGuiGui::EnsureWindow() {
@@ -246,8 +266,12 @@ Vector2 ImGuiGui::BeginScroll(std::string_view id, Vector2 scroll, Style style, 
     BeforeItem();
     scratch_ = "##scroll:";
     scratch_.append(id);
-    ImGui::BeginChild(scratch_.c_str(), ImVec2(0, height), style == Style::Box);
+    // a boxed scroll view is a list (the hierarchy, the explorers, the log): it scrolls sideways
+    // too, so a row wider than the list can still be read; a panel's own content does not
+    const bool list = style == Style::Box;
+    ImGui::BeginChild(scratch_.c_str(), ImVec2(0, height), list, list ? ImGuiWindowFlags_HorizontalScrollbar : 0);
     stack_.push_back({Scope::Scroll});
+    stack_.back().list = list;
     unsigned key = ImGui::GetID("##self");
     auto it = scrolls_.find(key);
     // ImGui scrolls on its own; the caller's vector wins only when the caller changed it
@@ -288,7 +312,6 @@ bool ImGuiGui::LastItemPressed(int button) const {
 
 void ImGuiGui::Label(std::string_view text, Style style, Effect effect, float width) {
     BeforeItem();
-    text = VisibleText(text);
     bool boldFont = style == Style::LabelBold && bold_;
     if (boldFont) ImGui::PushFont(bold_);
     if (effect == Effect::Plain) {
@@ -296,21 +319,29 @@ void ImGuiGui::Label(std::string_view text, Style style, Effect effect, float wi
         ImGui::TextUnformatted(text.data(), text.data() + text.size());
         if (width > 0) ImGui::PopTextWrapPos();
     } else {
-        // outline and shadow: the text drawn offset in black under itself
-        ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+        // outline and shadow: the text drawn offset in black under itself; a width wraps it
+        const char *begin = text.data(), *end = text.data() + text.size();
+        const float wrap = width > 0 ? width : 0;
+        ImVec2 size = ImGui::CalcTextSize(begin, end, false, wrap);
         ImVec2 at = ImGui::GetCursorScreenPos();
         ImDrawList* dl = ImGui::GetWindowDrawList();
+        ImFont* font = ImGui::GetFont();
+        const float fontSize = ImGui::GetFontSize();
+        auto draw = [&](float dx, float dy, ImU32 colour) {
+            dl->AddText(font, fontSize, ImVec2(at.x + dx, at.y + dy), colour, begin, end, wrap);
+        };
         ImU32 black = IM_COL32(0, 0, 0, 255);
         if (effect == Effect::Shadowed) {
-            dl->AddText(ImVec2(at.x + 1, at.y + 1), black, text.data(), text.data() + text.size());
+            draw(1, 1, black);
         } else {
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy)
-                    if (dx || dy) dl->AddText(ImVec2(at.x + dx, at.y + dy), black, text.data(), text.data() + text.size());
+                    if (dx || dy) draw(static_cast<float>(dx), static_cast<float>(dy), black);
         }
-        dl->AddText(at, ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size());
+        draw(0, 0, ImGui::GetColorU32(ImGuiCol_Text));
         ImGui::Dummy(size);
     }
+    if (width <= 0) NoteIfCut(text, false);
     if (boldFont) ImGui::PopFont();
     AfterItem();
 }
@@ -321,6 +352,7 @@ bool ImGuiGui::Button(std::string_view label, Style style, float width, float he
     if (style == Style::ButtonRed) ImGui::PushStyleColor(ImGuiCol_Text, kRed);
     bool pressed = ImGui::Button(scratch_.c_str(), ImVec2(width, height));
     if (style == Style::ButtonRed) ImGui::PopStyleColor();
+    NoteIfCut(label, true);
     AfterItem();
     if (pressed) changed_ = true;
     return pressed;

@@ -37,6 +37,10 @@ public:
     ImGuiContext* Context() const { return context_; }
     // Mistakes found at the end of a pass (scopes left open, pops without pushes), since the last call.
     std::vector<std::string> TakeFailures();
+    // Texts of the labels and buttons of the last finished pass that do not fit where they were
+    // drawn: a button narrower than its text, or a control running past the visible right edge
+    // of its panel (a list's rows may: it scrolls sideways); each as "ImGui window name: text".
+    const std::vector<std::string>& CutTexts() const { return cutDone_; }
 
     // ---- Gui
     void BeginPass() override;
@@ -79,9 +83,12 @@ private:
         Scope kind;
         bool rowStarted = false;  // rows: an item has been placed, so the next goes beside it
         int colours = 0;          // style colours pushed with this scope
+        bool list = false;        // scroll views: a boxed list, which scrolls sideways
     };
 
     void EnsureWindow();
+    // After a label or button: notes its text when the control does not show all of it.
+    void NoteIfCut(std::string_view text, bool button);
     void BeforeItem();
     void AfterItem();
     void CloseScope(Scope kind, const char* what);
@@ -95,6 +102,7 @@ private:
     std::unordered_map<unsigned, Vector2> scrolls_;
     std::unordered_map<int, Rect> windows_;
     std::vector<std::string> failures_;
+    std::vector<std::string> cut_, cutDone_;
     std::string nextName_, focused_, focusedThisPass_;
     std::string scratch_;
     bool changed_ = false;
