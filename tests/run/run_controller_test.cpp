@@ -131,10 +131,11 @@ TEST_F(RunTest, TimesPlayedCountsEachMainSceneCreation) {
 }
 
 struct FakeFeed : GameManager::HouseAdFeed {
-    bool done = false, inFlight = false;
+    bool done = false, inFlight = false, address = true;
     int requests = 0;
     bool downloaded() const override { return done; }
     bool requestInFlight() const override { return inFlight; }
+    bool hasAddress() const override { return address; }
     void GetXMLFromServer(bool force) override {
         EXPECT_TRUE(force);
         ++requests;
