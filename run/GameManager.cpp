@@ -138,8 +138,12 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
 eng::Routine GameManager::HouseAdRetry() {
     while (true) {
         if (houseAdFeed && houseAdFeed->downloaded()) co_return;
-        // a build without a feed address has nothing to ask for; the manager has said so once
-        if (houseAdFeed && !houseAdFeed->hasAddress()) co_return;
+        // a build without a feed address has nothing to ask for: one call reads the cache
+        // (which still serves its adverts) and says so, and there is nothing to retry
+        if (houseAdFeed && !houseAdFeed->hasAddress()) {
+            houseAdFeed->GetXMLFromServer(true);
+            co_return;
+        }
         // one request at a time: a slow feed must not pile up requests
         if (houseAdFeed && !houseAdFeed->requestInFlight() && eng::Reachability::Current() != eng::NetworkReachability::NotReachable &&
             TempData::GameState != GameState::Playing)

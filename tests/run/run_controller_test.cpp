@@ -1,5 +1,6 @@
 // The run controller over whole runs: streaming across area changes, the pools, ending and
 // restarting, focus loss, and the frame's gating by state and pause.
+#include "platform/device/reachability.h"
 #include "foundation/SaveData.h"
 #include "platform/prefs/prefs.h"
 #include "run/Tile.h"
@@ -159,6 +160,17 @@ TEST_F(RunTest, HouseAdvertRetryKeepsOneRequestInFlightAndNoneDuringARun) {
     feed.done = true;
     Frames(60 * 3);
     EXPECT_EQ(feed.requests, 2);
+    GameManager::houseAdFeed = nullptr;
+}
+
+TEST_F(RunTest, WithoutAFeedAddressTheRetryReadsTheCacheOnceAndStops) {
+    FakeFeed feed;
+    feed.address = false;
+    GameManager::houseAdFeed = &feed;
+    eng::Reachability::Set(eng::NetworkReachability::NotReachable);  // offline too: the cache still serves
+    Frames(60 * 5);
+    EXPECT_EQ(feed.requests, 1);
+    eng::Reachability::Reset();
     GameManager::houseAdFeed = nullptr;
 }
 
