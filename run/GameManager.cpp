@@ -22,6 +22,7 @@
 #include "run/EnvironmentManager.h"
 #include "run/GameCoinManager.h"
 #include "run/MWSegmentLoader.h"
+#include "platform/device/os_bridge.h"
 #include "run/PowerUpObject.h"
 #include "run/RunComponents.h"
 #include "run/TileLoader.h"
@@ -39,7 +40,8 @@ void GameManager::Awake() {
     Instance = this;
     InstallRunHooks();
     PowerUpObject::InstallCellHooks();
-    // the device's vibration joins here once the device bridge offers one
+    // one buzz as the game comes up; the phone's plain vibration lasts about half a second
+    eng::OsBridge::Vibrate(0.5f);
     StartCoroutine(HouseAdRetry());
     eng::Prefs::SetInt("TimesPlayed", eng::Prefs::GetInt("TimesPlayed", 0) + 1);
     // room for a whole track and its obstacles, so a warm run lays cells without the heap
