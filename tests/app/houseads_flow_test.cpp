@@ -110,15 +110,20 @@ TEST_F(HouseAdsFlow, TheFeedServersCountryIsLoggedAndItsAdvertSlidesInUnderAMess
     testsupport::TempDir dir;
     // Headless frames take next to no real time and the replies come on their own clock: a run
     // that ended before the server's answers had all landed is run again.
-    testsupport::FlowRun r;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        fed = false;
-        r = testsupport::RunScript(dir.Path() / "s.txt",
-                                   std::string(kAgeGate) +
-                                       "@29900 message MessageBox ShowOkDialogFromExternalRequest \"News#Hello there\"\n",
-                                   dir.Path() / ("data" + std::to_string(attempt)), dir.Path() / "d.json", 30000);
-        if (r.output.find("GDPR | IS IN EEA OR UNKNOWN") != std::string::npos) break;
-    }
+    int runs = 0;
+    auto play = [&](const std::string& script, const std::string& done) {
+        testsupport::FlowRun r;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            fed = false;
+            const std::string name = "run" + std::to_string(runs++);
+            r = testsupport::RunScript(dir.Path() / (name + ".txt"), std::string(kAgeGate) + script, dir.Path() / name,
+                                       dir.Path() / (name + ".json"), 30000);
+            if (r.output.find(done) != std::string::npos) break;
+        }
+        return r;
+    };
+    testsupport::FlowRun r =
+        play("@29900 message MessageBox ShowOkDialogFromExternalRequest \"News#Hello there\"\n", "GDPR | IS IN EEA OR UNKNOWN");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("GDPR | Country Code = GB"), std::string::npos) << r.output;
     ASSERT_TRUE(ActiveAt(r.dump, "MenuManager/MessageBox/Dialog/Ok"));
@@ -128,10 +133,10 @@ TEST_F(HouseAdsFlow, TheFeedServersCountryIsLoggedAndItsAdvertSlidesInUnderAMess
         << "the advert's picture is drawn";
 
     // answered, the strip goes with the dialog
-    auto closed = testsupport::RunScript(dir.Path() / "s2.txt",
-                                         "@29900 message MessageBox ShowOkDialogFromExternalRequest \"News#Hello\"\n"
-                                         "@29940 press MenuManager/MessageBox/Dialog/Ok\n",
-                                         dir.Path() / "closed", dir.Path() / "d2.json", 30000);
+    testsupport::FlowRun closed = play("@29900 message MessageBox ShowOkDialogFromExternalRequest \"News#Hello\"\n"
+                                       "@29940 press MenuManager/MessageBox/Dialog/Ok\n",
+                                       "HouseAdManager xml = ");
+    ASSERT_NE(closed.output.find("HouseAdManager xml = "), std::string::npos) << "the feed was in";
     ASSERT_EQ(closed.code, 0) << closed.output;
     EXPECT_EQ(SlideState(closed.dump, "MenuManager/MessageBox/AdvertStrip"), "hidden");
 }
