@@ -6,6 +6,7 @@
 #include "foundation/SaveData.h"
 #include "menus/MenuManager.h"
 #include "platform/log/log.h"
+#include "platform/particles/particle_system.h"
 #include "platform/text/format.h"
 #include "run/player/PlayerController.h"
 
@@ -60,6 +61,14 @@ int MenuShoppingList::Target(int id) {
     return t > 0 ? t : kFallbackTotal;
 }
 
+namespace {
+// One of the runner's bursts; between runs there is no runner and nothing plays.
+void PlayRunnerEffect(eng::Ref<eng::ParticleSystem> PlayerController::*effect) {
+    if (PlayerController* runner = PlayerController::Instance.Get())
+        if (eng::ParticleSystem* burst = (runner->*effect).Get()) burst->Play();
+}
+}  // namespace
+
 void MenuShoppingList::AddShoppingItem(int index) {
     if (index < 1 || index > kItems) {
         eng::Log::Error("Cheat Manager: Shopping index must be between 1-4.");
@@ -73,7 +82,7 @@ void MenuShoppingList::AddShoppingItem(int index) {
     const int id = index - 1;
     const int c = SaveData::GetShoppingItemCurrent(id) + 1;
     SaveData::SetShoppingItemCurrent(id, c);
-    // the runner's heart burst (PlayerController::heartParticles) plays here once the runner has it
+    PlayRunnerEffect(&PlayerController::heartParticles);
     if (MenuManager* router = MenuManager::instance.Get()) router->SendChestNotification(id);
     const int target = Target(id);
     if (c < target) {
@@ -81,7 +90,7 @@ void MenuShoppingList::AddShoppingItem(int index) {
         return;
     }
     AnalyticsLogger::LogEvent("Shopping_List", eng::Format("Shopping_Item_{0}_{1}", index, target), "Fully_Collected");
-    // the runner's card burst (PlayerController::cardGainParticle) plays here once the runner has it
+    PlayRunnerEffect(&PlayerController::cardGainParticle);
     AudioManager::PlaySound("Mission");
     SaveData::SetScratchCardTotal(SaveData::ScratchCardTotal() + 1);
     eng::Log::Info(eng::Format("SCRATCH CARDS = {0}", SaveData::ScratchCardTotal()));

@@ -25,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "run/GameManager.h"
 #include "services/AdRenderer.h"
+#include "services/HouseAdManager.h"
 #include "services/BannerManager.h"
 #include "services/VideoRewardManager.h"
 
@@ -34,6 +35,12 @@ namespace {
 MenuManager* Router() { return MenuManager::instance.Get(); }
 
 bool FeedDownloaded() { return GameManager::houseAdFeed && GameManager::houseAdFeed->downloaded(); }
+
+// The house-advert manager has adverts to hand out, downloaded or read from its cache.
+bool HouseAdsKnown() {
+    auto* manager = PluginInterface::HouseAdInstance();
+    return manager && manager->m_AdvertList && !manager->m_AdvertList->empty();
+}
 
 // The unsaved-coins record the run controller writes on every focus loss.
 void ClearUnsavedCoins() {
@@ -132,9 +139,10 @@ void MenuDeath::DisplayHouseAdCarousel(bool display) {
             eng::Transform* strip = slide->transform().GetChild(0);
             for (int i = 0; i < 4 && i < strip->ChildCount(); ++i) _adverts[i] = strip->GetChild(i)->gameObject();
         }
-        // each tile shows the next advert of its slot; before the feed is in there is none to
-        // pick and the tiles keep their colours
-        if (FeedDownloaded())
+        // each tile shows the next advert of its slot, from this process's download or from
+        // the cache a past one left; with neither there is none to pick and the tiles keep
+        // their colours
+        if (HouseAdsKnown())
             for (auto& r : _tileRenderers)
                 if (AdRenderer* renderer = r.Get()) renderer->Enable();
         _movingCarousel = true;

@@ -20,10 +20,13 @@
 #include "platform/core/engine.h"
 #include "platform/device/os_bridge.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "run/GameManager.h"
 #include "run/TutorialManager.h"
+#include "run/camera/GameCamera.h"
 #include "platform/device/settings.h"
 #include "services/BannerManager.h"
 #include "services/ConsentForm.h"
@@ -103,8 +106,9 @@ WeeklyChallengeMenu* MenuMain::WeeklyMenu() {
 }
 
 void MenuMain::StartCameraTransition() {
-    // the main-menu camera pose is applied here, a frame late, once the run's camera rig has it
-    // (GameManager::ApplyInstantCameraTransform with ZKR2_MAINMENU)
+    // a frame late: the run's end moves the camera in the same frame as the title shows
+    if (GameManager* gm = GameManager::Instance.Get())
+        gm->ApplyInstantCameraTransform(CutsceneCameraTransform::ZKR2_MAINMENU, true);
 }
 
 void MenuMain::Hide() {
@@ -145,6 +149,7 @@ void MenuMain::SetMenuLayout() {
 void MenuMain::SetCharacterImages() {
     auto profile = CharacterManager::GameProfile();
     if (!profile) return;
+    if (eng::Image* portrait = characterSelectionImage.Get()) profile->SetMainMenuPortrait(0, portrait);
     if (auto* l = characterSelectionText.Get()) {
         l->text = profile->mainMenuButtonText;
         l->fontSize = profile->mainMenuButtonFontSize;
@@ -173,6 +178,9 @@ void MenuMain::CreateCharacterModels() {
     if (!character || !character->characterMainMenu || !profile) return;
     eng::GameObject* model = eng::Instantiate(character->characterMainMenu);
     if (!model) return;
+    eng::Animation* clips = model->GetComponent<eng::Animation>();
+    if (!clips) clips = model->GetComponentInChildren<eng::Animation>();
+    if (clips) clips->Play("Idle");
     model->transform().SetPosition(profile->mainMenuCharacterPosition);
     model->transform().SetLocalEulerAngles(profile->mainMenuCharacterRotation);
     model->transform().SetLocalScale(profile->mainMenuCharacterScale * RemoteConfiguration::characterScaleMultiplier());

@@ -318,9 +318,17 @@ void MenuManager::DisplayConsentForm() {
 }
 
 void MenuManager::HideConsentForm() {
+    // The age gate asks too, for a form that never showed; only an answer on the form itself
+    // sends a new player on into the first run.
+    const bool answered = ConsentForm::Showing;
     if (_consentForm) _consentForm->Hide();
     ConsentForm::Showing = false;
-    // the first-run branch (straight into the tutorial run) joins with the run's tutorial
+    if (answered && !TutorialManager::CompletedTutorial()) {
+        if (auto* title = dynamic_cast<Vantrel::GameEngine::MenuMain*>(_menuMain.Get())) {
+            title->TapToPlayOnClick();
+            return;
+        }
+    }
     if (IMenu* top = Top()) top->Show();
 }
 

@@ -8,6 +8,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessageDispatch.h"
+#include "run/GameManager.h"
+#include "services/AdRenderer.h"
 
 namespace Vantrel::GameEngine {
 
@@ -135,10 +137,23 @@ void MessageBox::ShowDialog(Message m) {
     _showRoutine = StartCoroutine(ShowSequence());
 }
 
+namespace {
+// The strip shows a house advert only once this process has the feed from its server.
+bool HouseAdFeedDownloaded() { return GameManager::houseAdFeed && GameManager::houseAdFeed->downloaded(); }
+}  // namespace
+
 eng::Routine MessageBox::ShowSequence() {
     if (auto* slide = _messageBoxAnimation.Get()) slide->Popup();
     co_await eng::WaitForSeconds(Speed());
-    // the house-advert strip slides in here once the house-advert feed is served
+    UIPopup* strip = adAnimation.Get();
+    if (!strip || !HouseAdFeedDownloaded()) co_return;
+    if (strip->transform().ChildCount() > 0)
+        if (auto* renderer = strip->transform().GetChild(0)->gameObject()->GetComponent<AdRenderer>())
+            renderer->Enable();
+    strip->gameObject()->SetActive(true);
+    // shown, not toggled: a feed that arrives while a dialog is up must not put the strip out of
+    // step with the dialogs that follow
+    strip->Show();
 }
 
 void MessageBox::BeginHide(MsgBoxResponse response, bool answered) {
@@ -149,6 +164,7 @@ void MessageBox::BeginHide(MsgBoxResponse response, bool answered) {
 }
 
 eng::Routine MessageBox::HideSequence(MsgBoxResponse response, bool answered) {
+    if (auto* strip = adAnimation.Get()) strip->Hide();
     if (auto* slide = _messageBoxAnimation.Get()) slide->Popup();
     co_await eng::WaitForSeconds(Speed());
     if (answered) {

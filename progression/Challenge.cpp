@@ -1,5 +1,7 @@
 #include "progression/Challenge.h"
 
+#include "foundation/views/Rotate.h"
+
 #include <sstream>
 
 #include "platform/core/gameobject.h"
@@ -205,14 +207,15 @@ bool ChallengeObject::SetRewardImage(RewardType type) {
     return true;
 }
 
-void ChallengeObject::SetStarburstSpeed(float value) { _starBurstSpeeds = {value, -value}; }
-
-void ChallengeObject::Update() {
-    eng::GameObject* b = _starburstsGameObject.Get();
-    if (!b || _starBurstSpeeds[0] == 0) return;
-    const float dt = eng::Time::DeltaTime();
-    for (int i = 0; i < b->transform().ChildCount() && i < 2; ++i)
-        b->transform().GetChild(i)->Rotate({0, 0, _starBurstSpeeds[static_cast<size_t>(i)] * dt});
+void ChallengeObject::SetStarburstSpeed(float value) {
+    // the bursts spin on the router's per-frame list, the second against the first
+    if (_starBursts.empty())
+        if (eng::GameObject* b = _starburstsGameObject.Get())
+            for (int i = 0; i < b->transform().ChildCount() && _starBursts.size() < 2; ++i)
+                if (auto* spinner = b->transform().GetChild(i)->gameObject()->GetComponent<Rotate>())
+                    _starBursts.emplace_back(spinner);
+    for (size_t i = 0; i < _starBursts.size(); ++i)
+        if (Rotate* spinner = _starBursts[i].Get()) spinner->rotationSpeed = i == 0 ? value : -value;
 }
 
 void ChallengeObject::SetIDText() {

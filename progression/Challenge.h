@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/RewardType.h"
+#include "foundation/views/Rotate.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -86,7 +87,8 @@ class ChallengeObject : public eng::Component {
     int id = 0;
     bool completed = false, selected = false, locked = false;
     ChallengeMenu* _challengeMenu = nullptr;
-    std::array<float, 2> _starBurstSpeeds{0, 0};
+    // the two bursts' spinners, looked up from the burst children on first use
+    std::vector<eng::Ref<Rotate>> _starBursts;
     bool rewardIsMysteryBox = false;
 
     // The picture index of a reward kind, or -1 for a kind the row has no picture of.
@@ -110,9 +112,6 @@ class ChallengeObject : public eng::Component {
 
     eng::Color LeftColor() const;
     std::string DumpText() const override;
-
-protected:
-    void Update() override;
 
 private:
     bool m_Bound = false;

@@ -22,6 +22,7 @@
 #include "run/EnvironmentManager.h"
 #include "run/GameCoinManager.h"
 #include "run/MWSegmentLoader.h"
+#include "platform/device/os_bridge.h"
 #include "run/PowerUpObject.h"
 #include "run/RunComponents.h"
 #include "run/TileLoader.h"
@@ -46,7 +47,8 @@ void GameManager::Awake() {
     PowerUpObject::InstallCellHooks();
     // the banner placement lifts the screens' panels by the banner's padded size
     BannerManager::PaddedBannerSize = [] { return eng::Vector2{PaddedBannerWidth(), PaddedBannerHeight()}; };
-    // the device's vibration joins here once the device bridge offers one
+    // one buzz as the game comes up; the phone's plain vibration lasts about half a second
+    eng::OsBridge::Vibrate(0.5f);
     StartCoroutine(HouseAdRetry());
     eng::Prefs::SetInt("TimesPlayed", eng::Prefs::GetInt("TimesPlayed", 0) + 1);
     // room for a whole track and its obstacles, so a warm run lays cells without the heap
@@ -145,6 +147,12 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
 eng::Routine GameManager::HouseAdRetry() {
     while (true) {
         if (houseAdFeed && houseAdFeed->downloaded()) co_return;
+        // a build without a feed address has nothing to ask for: one call reads the cache
+        // (which still serves its adverts) and says so, and there is nothing to retry
+        if (houseAdFeed && !houseAdFeed->hasAddress()) {
+            houseAdFeed->GetXMLFromServer(true);
+            co_return;
+        }
         // one request at a time: a slow feed must not pile up requests
         if (houseAdFeed && !houseAdFeed->requestInFlight() && eng::Reachability::Current() != eng::NetworkReachability::NotReachable &&
             TempData::GameState != GameState::Playing)

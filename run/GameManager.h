@@ -71,6 +71,8 @@ class GameManager : public eng::Component {
         virtual ~HouseAdFeed() = default;
         virtual bool downloaded() const = 0;
         virtual bool requestInFlight() const = 0;
+        // false when the build names no feed: there is nothing to retry
+        virtual bool hasAddress() const = 0;
         virtual void GetXMLFromServer(bool force) = 0;
     };
     static inline HouseAdFeed* houseAdFeed = nullptr;

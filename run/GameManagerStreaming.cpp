@@ -329,6 +329,8 @@ void GameManager::CreateResurrectionCells() {
 
 void GameManager::DestroyAndCreate(bool endTutorial, bool fromCoinSprint) {
     TempData::TileSpawnList.clear();
+    // the truck names a cell that may be released below
+    ZKTrashDumperManager::Release();
     const int playerIndex = IndexOfPlayerCell();
     for (int i = static_cast<int>(m_cells.size()) - 1; i >= 0; --i) {
         if (endTutorial) TempData::CurrentSubTheme = CellSubTheme::Default;

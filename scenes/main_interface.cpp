@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/main_scene.h"
+#include "services/AdRenderer.h"
 
 using namespace Vantrel::GameEngine;
 
@@ -87,6 +88,16 @@ eng::Button* UiButton(const std::string& name, eng::Transform* parent, eng::Vect
     return b;
 }
 
+void UiHouseAdvert(const std::string& name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size,
+                   const char* slot, AdvertType kind) {
+    eng::Image* picture = UiPanel(name, parent, pos, size, eng::Color::White());
+    picture->SetEnabled(false);
+    picture->gameObject()->AddComponent<eng::Button>();
+    auto* renderer = picture->gameObject()->AddComponent<AdRenderer>();
+    renderer->slotName = slot;
+    renderer->advertType = kind;
+}
+
 MenuTopBar* BuildTopBar(eng::Transform* router) {
     eng::Image* barImg = UiPanel("TopBar", router, {0, 1100}, {1080, 160}, kBar);
     eng::GameObject* go = barImg->gameObject();
@@ -121,6 +132,11 @@ MessageBox* BuildMessageBox(eng::Transform* router) {
     box->buttonNo = UiButton("No", d, {210, -200}, {360, 150}, "NO", kRed);
     box->buttonOk = UiButton("Ok", d, {0, -200}, {420, 150}, "OK", kBlue);
     box->messageBox = dialog;
+    // the house advert that slides in under the dialog once the feed is in; drawn over the shade
+    eng::Image* strip = UiPanel("AdvertStrip", &go->transform(), {0, -2200}, {900, 300}, kWindow);
+    box->adAnimation = UiSlide(strip->gameObject(), {0, -520}, {0, -2200}, 0.3f);
+    UiHouseAdvert("Advert", &strip->transform(), {0, 0}, {880, 280}, "MESSAGEBOX", AdvertType::Small);
+    strip->gameObject()->SetActive(false);
     return box;
 }
 

@@ -52,6 +52,7 @@ class ChallengeEndMenu;
 class WeeklyChallengeMenu;
 class DailyRewardsPopup;
 class MenuWheelSpin;
+enum class AdvertType;
 }  // namespace Vantrel::GameEngine
 
 namespace scenes {
@@ -73,6 +74,10 @@ eng::Label* UiLabel(const std::string& name, eng::Transform* parent, eng::Vector
 // A button with a coloured face and a caption label named "Label".
 eng::Button* UiButton(const std::string& name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size,
                       const std::string& caption, eng::Color face);
+// A house advert's picture for the slot: not drawn until its advert has one; a tap opens the
+// advert's game.
+void UiHouseAdvert(const std::string& name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size,
+                   const char* slot, Vantrel::GameEngine::AdvertType kind);
 
 Vantrel::GameEngine::MenuTopBar* BuildTopBar(eng::Transform* router);
 Vantrel::GameEngine::MenuMain* BuildMainMenu(eng::Transform* router);

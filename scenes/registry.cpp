@@ -3,6 +3,7 @@
 #include "economy/EconomyCommands.h"
 #include "foundation/FoundationCommands.h"
 #include "foundation/studio/DebugConsole.h"
+#include "menus/MenuCommands.h"
 #include "platform/gui/gui_commands.h"
 #include "platform/scenes/scene.h"
 #include "platform/ui/ui_commands.h"
@@ -32,6 +33,7 @@ void RegisterCommands() {
     Vantrel::GameEngine::RegisterProgressionCommands();
     Vantrel::GameEngine::RegisterEconomyCommands();
     Vantrel::GameEngine::RegisterMissionCommands();
+    Vantrel::GameEngine::RegisterMenuCommands();
     eng::RegisterUiCommands();
     RegisterConsoleCommands();
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/web/web.h"
+#include "services/HouseAdManager.h"
 #include "services/VTBanner.h"
 #include "services/VantrelAdManager.h"
 #include "services/VideoRewardManager.h"
@@ -162,8 +163,8 @@ eng::Routine ConsentForm::LookupRequest() {
         noLookupAddress_ = true;
         eng::Log::Warning("GDPR | NO LOOKUP ADDRESS (ADS_CONSENT_URL)");
     }
-    // The house-advert feed reports the country; until it is fetched the code is unknown.
-    eng::Log::Info("GDPR | Country Code = XX");
+    // The house-advert feed's server reports the country; until it has answered the code is "XX".
+    eng::Log::Info("GDPR | Country Code = " + PluginInterface::HouseAdInstance()->m_CountryCode);
 }
 
 eng::Routine ConsentForm::DisplayLoop() {

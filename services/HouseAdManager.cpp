@@ -133,8 +133,15 @@ std::optional<std::filesystem::path> Manager::PictureFile(const HouseAd& ad) con
 
 void Manager::GetXMLFromServer(bool force) {
     LoadXmlFromCache();
-    if (force || (RequiresXmlUpdate() && !HouseAdUrls::GetUrlForCurrentPlatform().empty()))
-        StartCoroutine(DownloadXmlFromServer());
+    if (HouseAdUrls::GetUrlForCurrentPlatform().empty()) {
+        // nothing to ask without an address: said once, and the cache still serves its adverts
+        if (!m_WarnedNoAddress) {
+            m_WarnedNoAddress = true;
+            eng::Log::Warning("HouseAdManager: no feed address (HOUSEADS_URL); no house adverts are fetched");
+        }
+        return;
+    }
+    if (force || RequiresXmlUpdate()) StartCoroutine(DownloadXmlFromServer());
 }
 
 bool Manager::RequiresXmlUpdate() const {

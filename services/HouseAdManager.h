@@ -114,6 +114,7 @@ public:
     std::filesystem::path xmlCacheFilePath;
     bool downloaded = false;
     std::string m_CountryCode = "XX";
+    bool m_WarnedNoAddress = false;
 
     void GetXMLFromServer(bool force);
     bool RequiresXmlUpdate() const;
@@ -155,6 +156,7 @@ private:
         HouseAdManager* owner = nullptr;
         bool downloaded() const override { return owner->downloaded; }
         bool requestInFlight() const override { return owner->m_IsDownloadingNewXML; }
+        bool hasAddress() const override { return !HouseAdUrls::GetUrlForCurrentPlatform().empty(); }
         void GetXMLFromServer(bool force) override { owner->GetXMLFromServer(force); }
     } feed_;
 

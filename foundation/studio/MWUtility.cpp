@@ -30,7 +30,37 @@ int TruncateToInt(float value) {
     return static_cast<int>(value);
 }
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// The text's characters, not its bytes: the byte offset where each UTF-8 character starts, and
+// the text's length after the last. A byte that cannot start a character (a stray continuation)
+// stays with the character before it, so no cut ever splits a well-formed sequence.
+std::vector<size_t> CharacterStarts(std::string_view text) {
+    std::vector<size_t> starts;
+    starts.reserve(text.size() + 1);
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i == 0 || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    starts.push_back(text.size());
+    return starts;
+}
+
+// White space as the studio's text tools count it: the ASCII blanks and the Unicode spaces
+// (a no-break space among them), one character at a time.
+bool IsBlankCharacter(std::string_view ch) {
+    if (ch.empty()) return false;
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(ch[i]); };
+    if (ch.size() == 1) return std::isspace(b(0)) != 0;
+    char32_t cp = 0;
+    if (ch.size() == 2 && (b(0) & 0xE0) == 0xC0) cp = ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
+    else if (ch.size() == 3 && (b(0) & 0xF0) == 0xE0)
+        cp = ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
+    else return false;
+    return cp == 0x85 || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 ||
+           cp == 0x2029 || cp == 0x202F || cp == 0x205F || cp == 0x3000;
+}
+
+// Character i of the text, given its character starts.
+std::string_view CharacterAt(std::string_view text, const std::vector<size_t>& starts, size_t i) {
+    return text.substr(starts[i], starts[i + 1] - starts[i]);
+}
 
 // Halves to even, whatever rounding mode the process was left in.
 double RoundHalfEven(double x) {
@@ -79,15 +109,19 @@ std::string MWUtility::NumberWithCommas(long long value) { return eng::Format("{
 std::string MWUtility::ShortenName(std::string_view name, int length) {
     if (length < 0) length = 0;
     auto limit = static_cast<size_t>(length);
-    if (name.size() <= limit) return std::string(name);
-    std::string cut(name.substr(0, limit));
+    const std::vector<size_t> starts = CharacterStarts(name);
+    const size_t characters = starts.size() - 1;
+    if (characters <= limit) return std::string(name);
+    std::string cut(name.substr(0, starts[limit]));
     size_t blank = name.find(' ');
     if (blank == std::string_view::npos) return cut;
     std::string_view second = name.substr(blank + 1);
     second = second.substr(0, second.find(' '));
     if (second.empty()) return cut;  // two blanks in a row: no second word to take a letter from
-    std::string shortName = std::string(name.substr(0, blank)) + ' ' + second.front() + '.';
-    return shortName.size() > limit ? cut : shortName;
+    const std::vector<size_t> secondStarts = CharacterStarts(second);
+    std::string shortName =
+        std::string(name.substr(0, blank)) + ' ' + std::string(second.substr(0, secondStarts[1])) + '.';
+    return CharacterStarts(shortName).size() - 1 > limit ? cut : shortName;
 }
 
 std::string MWUtility::URLEscape(std::string_view address) {
@@ -100,35 +134,50 @@ std::string MWUtility::URLEscape(std::string_view address) {
     }
 }
 
-int MWUtility::BreakLine(std::string_view text, int position, int maximum) {
-    if (text.empty() || position < 0) return maximum;
+namespace {
+
+// BreakLine over the text's characters: position and the answer count characters.
+int BreakLineAt(std::string_view text, const std::vector<size_t>& starts, int position, int maximum) {
+    const size_t characters = starts.size() - 1;
+    if (characters == 0 || position < 0) return maximum;
     size_t pos = static_cast<size_t>(position);
-    if (pos >= text.size()) return maximum;
-    size_t i = std::min(pos + static_cast<size_t>(std::max(maximum, 0)), text.size() - 1);
-    while (i > pos && !IsBlank(text[i])) --i;
-    if (!IsBlank(text[i])) return maximum;
-    while (i > pos && IsBlank(text[i - 1])) --i;
+    if (pos >= characters) return maximum;
+    auto blank = [&](size_t c) { return IsBlankCharacter(CharacterAt(text, starts, c)); };
+    size_t i = std::min(pos + static_cast<size_t>(std::max(maximum, 0)), characters - 1);
+    while (i > pos && !blank(i)) --i;
+    if (!blank(i)) return maximum;
+    while (i > pos && blank(i - 1)) --i;
     return static_cast<int>(i - pos);
+}
+
+}  // namespace
+
+int MWUtility::BreakLine(std::string_view text, int position, int maximum) {
+    return BreakLineAt(text, CharacterStarts(text), position, maximum);
 }
 
 std::string MWUtility::WordWrap(std::string_view text, int width) {
     if (width < 1) return std::string(text);
+    const std::vector<size_t> starts = CharacterStarts(text);
+    const size_t characters = starts.size() - 1;
     std::string out;
-    out.reserve(text.size() + text.size() / static_cast<size_t>(width) + 1);
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t eol = text.find('\n', pos);
-        size_t next = eol == std::string_view::npos ? text.size() : eol + 1;
-        if (eol == std::string_view::npos) eol = text.size();
+    out.reserve(text.size() + characters / static_cast<size_t>(width) + 1);
+    auto isFeed = [&](size_t c) { return CharacterAt(text, starts, c) == "\n"; };
+    auto blank = [&](size_t c) { return IsBlankCharacter(CharacterAt(text, starts, c)); };
+    size_t pos = 0;  // in characters
+    while (pos < characters) {
+        size_t eol = pos;
+        while (eol < characters && !isFeed(eol)) ++eol;
+        const size_t next = eol < characters ? eol + 1 : characters;
         if (eol == pos) out += '\n';
         while (pos < eol) {
             size_t n = eol - pos;
             if (n > static_cast<size_t>(width))
-                n = static_cast<size_t>(BreakLine(text, static_cast<int>(pos), width));
-            out.append(text.substr(pos, n));
+                n = static_cast<size_t>(BreakLineAt(text, starts, static_cast<int>(pos), width));
+            out.append(text.substr(starts[pos], starts[pos + n] - starts[pos]));
             out += '\n';
             pos += n;
-            while (pos < eol && IsBlank(text[pos])) ++pos;
+            while (pos < eol && blank(pos)) ++pos;
         }
         pos = next;
     }

@@ -12,6 +12,7 @@
 // second. The directions step round the sphere by fixed irrational steps, not the random stream, so
 // an effect never shifts the draws of a seeded run. The window draws each live particle as a
 // small cube of side `size` in `color`, fading out over its lifetime.
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -56,6 +57,7 @@ class ParticleSystem : public Component {
     void ReserveParticles();
 
     bool IsPlaying() const { return playing_; }
+    std::string DumpText() const override { return playing_ ? "playing" : "stopped"; }
     bool IsEmitting() const { return emitting_; }
     // Particles are alive, whether or not the effect still emits.
     bool IsAlive() const { return !particles_.empty(); }

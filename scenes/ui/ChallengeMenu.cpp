@@ -14,6 +14,8 @@
 #include "scenes/main_interface.h"
 #include "scenes/ui/store_layout.h"
 
+#include "foundation/views/Rotate.h"
+
 using namespace Vantrel::GameEngine;
 
 namespace scenes {
@@ -31,7 +33,10 @@ eng::GameObject* BuildChallengeRow() {
     row->_button = left->gameObject()->AddComponent<eng::Button>();
     row->_rightHalf = UiPanel("Right", t, {85, 0}, {170, 110}, kPurple);
     eng::GameObject* bursts = UiObject("Starbursts", t, {-130, 0}, {60, 60});
-    for (int i = 0; i < 2; ++i) UiPanel("Burst" + std::to_string(i + 1), &bursts->transform(), {0, 0}, {56, 56}, {1, 1, 1, 0.25f});
+    for (int i = 0; i < 2; ++i) {
+        eng::Image* burst = UiPanel("Burst" + std::to_string(i + 1), &bursts->transform(), {0, 0}, {56, 56}, {1, 1, 1, 0.25f});
+        burst->gameObject()->AddComponent<Rotate>()->rotationSpeed = 0;  // the row sets its speed
+    }
     row->_starburstsGameObject = bursts;
     row->_idText = UiLabel("Id", t, {-130, 0}, {60, 60}, "1", 36, eng::Color::White());
     row->_taskText = UiLabel("Task", t, {-40, 25}, {200, 40}, "", 20, eng::Color::White());

@@ -31,17 +31,6 @@ UIPopup* SideWindow(const std::string& name, eng::Transform* parent, eng::Vector
     return slide;
 }
 
-// A house advert's picture: not drawn until its advert has one; a tap opens the advert's game.
-void HouseAdvertPicture(const std::string& name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size,
-                        const char* slot, AdvertType kind) {
-    eng::Image* picture = UiPanel(name, parent, pos, size, eng::Color::White());
-    picture->SetEnabled(false);
-    picture->gameObject()->AddComponent<eng::Button>();
-    auto* renderer = picture->gameObject()->AddComponent<AdRenderer>();
-    renderer->slotName = slot;
-    renderer->advertType = kind;
-}
-
 }  // namespace
 
 MenuDeath* BuildMenuDeath(eng::Transform* router) {
@@ -90,7 +79,7 @@ MenuDeath* BuildMenuDeath(eng::Transform* router) {
         // the tile's colour shows until its advert has a picture; a tap opens the advert's game
         eng::Image* tile = UiPanel("Tile" + std::to_string(i + 1), &strip->transform(), {-300.0f + i * 1180, 0},
                                    {1000, 180}, tiles[i]);
-        HouseAdvertPicture("Advert", &tile->transform(), {0, 0}, {1000, 180}, "ENDOFLEVEL", AdvertType::Small);
+        UiHouseAdvert("Advert", &tile->transform(), {0, 0}, {1000, 180}, "ENDOFLEVEL", AdvertType::Small);
     }
 
     // the full-screen house advert
@@ -98,7 +87,7 @@ MenuDeath* BuildMenuDeath(eng::Transform* router) {
     auto* as = UiSlide(ad->gameObject(), {0, 0}, {0, -2200}, 0.3f);
     ad->gameObject()->SetActive(false);
     UiLabel("Text", &ad->transform(), {0, 700}, {900, 160}, "MORE GAMES FROM US", 64);
-    HouseAdvertPicture("Picture", &ad->transform(), {0, 40}, {900, 1100}, "INTERSTITIAL", AdvertType::FullScreen);
+    UiHouseAdvert("Picture", &ad->transform(), {0, 40}, {900, 1100}, "INTERSTITIAL", AdvertType::FullScreen);
     menu->fullScreenAdAnimation = as;
     menu->fullScreenAdCloseButton = UiButton("Close", &ad->transform(), {0, -700}, {300, 120}, "CLOSE", kRed);
 

@@ -64,7 +64,14 @@ MenuMain* BuildMainMenu(eng::Transform* router) {
     }
     eng::Transform* shieldBtn = &menu->shieldButton->transform();
     menu->shieldLabel = UiLabel("Count", shieldBtn, {180, 0}, {80, 80}, "0", 44, kGold);
-    menu->characterSelectionText = UiLabel("Caption", &menu->characterSelectionButton->transform(), {0, -45}, {440, 30}, "", 24);
+    // the roster's portrait on the button's left, sized by the edition profile
+    menu->characterSelectionImage = UiPanel("Portrait", &menu->characterSelectionButton->transform(), {-190, 0},
+                                            {90, 110}, eng::Color::White());
+    menu->characterSelectionImage->raycastTarget = false;  // a tap on it is the button's
+    // the caption is the edition profile's (text and size), beside the portrait, in place of
+    // the button's own
+    menu->characterSelectionButton->transform().Find("Label")->gameObject()->GetComponent<eng::Label>()->text = "";
+    menu->characterSelectionText = UiLabel("Caption", &menu->characterSelectionButton->transform(), {45, 0}, {350, 100}, "", 24);
     menu->characterAdvertisementButton = UiButton("CharacterOffer", p, {0, -390}, {600, 110}, "FREE CHARACTER", kGold);
     menu->characterAdvertisementText = UiLabel("TimeLeft", &menu->characterAdvertisementButton->transform(), {0, -40}, {560, 30}, "", 24);
     menu->characterAdvertisementButton->gameObject()->SetActive(false);

@@ -44,6 +44,7 @@ std::string P(const char* root, const std::string& rest) { return std::string(ro
 struct Feed final : GameManager::HouseAdFeed {
     bool downloaded() const override { return true; }
     bool requestInFlight() const override { return false; }
+    bool hasAddress() const override { return true; }
     void GetXMLFromServer(bool) override {}
 };
 
@@ -472,27 +473,28 @@ TEST_F(EndScreensTest, TheRateAnswerFollowsTheStarsPicked) {
     }
 }
 
-TEST_F(EndScreensTest, TheCarouselTilesShowTheFeedsPicturesOnceItIsIn) {
+TEST_F(EndScreensTest, TheCarouselTilesShowTheAdvertsOnceAnyAreKnownFromTheCacheToo) {
     auto* manager = PluginInterface::HouseAdInstance();
     auto ad = std::make_shared<HouseAd>();
     ad->slotId = "ENDOFLEVEL_1";
     ad->adURL = "com.vantrel.other";
     ad->active = true;
     ad->image = std::make_shared<eng::Texture2D>(16, 16);
-    manager->m_AdvertList = {ad};
-    manager->m_AdSlots.emplace();
+    manager->m_AdvertList.reset();
     HouseAdSlot::ResetCursors();
     auto tile = [] { return eng::FindByPath(P(kResults, "Carousel/Tiles/Tile1/Advert"))->GetComponent<eng::Image>(); };
 
-    // no feed yet: the tiles keep their colours
+    // no advert known at all: the tiles keep their colours
     Results(10);
     EXPECT_FALSE(tile()->Enabled());
     EXPECT_EQ(tile()->picture, nullptr);
     Press(P(kResults, "Bottom/Home"));
     Frames(30);
 
-    static Feed feed;
-    GameManager::houseAdFeed = &feed;
+    // adverts read from the cache, though this process has downloaded nothing
+    manager->m_AdvertList = {ad};
+    manager->m_AdSlots.emplace();
+    ASSERT_FALSE(manager->downloaded);
     Results(10);
     EXPECT_TRUE(tile()->Enabled());
     EXPECT_EQ(tile()->picture, ad->image);

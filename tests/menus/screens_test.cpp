@@ -2,7 +2,10 @@
 // own layout builders.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "foundation/SaveData.h"
+#include "foundation/views/Rotate.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuTopBar.h"
@@ -270,6 +273,30 @@ TEST_F(IncompleteBoxTest, NoBoxLogsAndABoxMissingAFieldAnswersAtOnce) {
     EXPECT_TRUE(LogContains("Box (Vantrel.GameEngine.MessageBox): MainTextLabel is null"));
     EXPECT_TRUE(LogContains("VTMsgBox: Show() - Could not show message box so invoking function"));
     EXPECT_EQ(box->QueuedCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InterfaceTest, TheStarChallengeRowsBurstsSpinOnTheRoutersListAgainstEachOther) {
+    router->DisplayChallengesMenu();
+    Frames(30);
+    Press("MenuManager/ChallengeMenu/Panel/Window/Viewport/Content/Row1/Left");  // selected: its bursts spin
+    Frames(1);
+    const std::string row = "MenuManager/ChallengeMenu/Panel/Window/Viewport/Content/Row1/Starbursts/";
+    eng::GameObject* first = eng::FindByPath(row + "Burst1");
+    eng::GameObject* second = eng::FindByPath(row + "Burst2");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto* spinner = first->GetComponent<Rotate>();
+    ASSERT_NE(spinner, nullptr);
+    ASSERT_NE(spinner->rotationSpeed, 0) << "the row set its burst speed";
+    EXPECT_EQ(second->GetComponent<Rotate>()->rotationSpeed, -spinner->rotationSpeed);
+    const float before = first->transform().LocalEulerAngles().z;
+    Frames(6);
+    const float turned = std::fmod(first->transform().LocalEulerAngles().z - before + 720.0f, 360.0f);
+    EXPECT_GT(turned, 0.01f) << "turned by the router's per-frame list";
 }
 
 }  // namespace

@@ -95,6 +95,21 @@ TEST_F(DormantObjects, ClearingTheTrackWithoutATruckOnlyResetsTheManager) {
     Dumper::Release();
 }
 
+TEST_F(DormantObjects, TheCoinSprintsRebuildOfTheTrackReleasesTheTruck) {
+    gm->StartNewGame();
+    Frames(2);
+    ASSERT_NE(TempData::PlayerCurrentCell, nullptr);
+    stCell cell(2, 0, 100, CellType::Run, nullptr);
+    Dumper::CreateDumper(cell);
+    ASSERT_NE(M().m_DumperGameObject, nullptr);
+    M().m_CurrentNode = 4;
+    // the end of a coin sprint rebuilds the track around the runner
+    gm->DestroyAndCreate(true, true);
+    EXPECT_EQ(M().m_DumperGameObject, nullptr);
+    EXPECT_EQ(M().m_StartCell, nullptr);
+    EXPECT_EQ(M().m_CurrentNode, 1);
+}
+
 TEST_F(DormantObjects, TheTruckWaitsForTheRunnerDrivesItsPathAndReleasesItself) {
     stCell cell(2, 0, 100, CellType::Run, nullptr);
     TempData::PlayerCurrentCell = nullptr;

@@ -1,5 +1,6 @@
 // The run controller over whole runs: streaming across area changes, the pools, ending and
 // restarting, focus loss, and the frame's gating by state and pause.
+#include "platform/device/reachability.h"
 #include "foundation/SaveData.h"
 #include "platform/prefs/prefs.h"
 #include "run/Tile.h"
@@ -131,10 +132,11 @@ TEST_F(RunTest, TimesPlayedCountsEachMainSceneCreation) {
 }
 
 struct FakeFeed : GameManager::HouseAdFeed {
-    bool done = false, inFlight = false;
+    bool done = false, inFlight = false, address = true;
     int requests = 0;
     bool downloaded() const override { return done; }
     bool requestInFlight() const override { return inFlight; }
+    bool hasAddress() const override { return address; }
     void GetXMLFromServer(bool force) override {
         EXPECT_TRUE(force);
         ++requests;
@@ -158,6 +160,17 @@ TEST_F(RunTest, HouseAdvertRetryKeepsOneRequestInFlightAndNoneDuringARun) {
     feed.done = true;
     Frames(60 * 3);
     EXPECT_EQ(feed.requests, 2);
+    GameManager::houseAdFeed = nullptr;
+}
+
+TEST_F(RunTest, WithoutAFeedAddressTheRetryReadsTheCacheOnceAndStops) {
+    FakeFeed feed;
+    feed.address = false;
+    GameManager::houseAdFeed = &feed;
+    eng::Reachability::Set(eng::NetworkReachability::NotReachable);  // offline too: the cache still serves
+    Frames(60 * 5);
+    EXPECT_EQ(feed.requests, 1);
+    eng::Reachability::Reset();
     GameManager::houseAdFeed = nullptr;
 }
 

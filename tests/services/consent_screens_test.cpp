@@ -78,9 +78,9 @@ TEST_F(ConsentScreensTest, ANewAdultAnswersTheGateThenTheFormOverTheTitle) {
     EXPECT_FALSE(ConsentForm::PersonalisedAdsAllowed());
     Frames(30);
     EXPECT_FALSE(Visible(kForm)) << "switched off once slid out";
-    EXPECT_TRUE(Visible("MenuManager/MenuMain/Panel/Play"));
-    Back();
-    EXPECT_TRUE(MessageBox::IsShowingDialog()) << "the title's quit question";
+    // a new player goes on from the answer as from the title's play button
+    EXPECT_FALSE(Visible("MenuManager/MenuMain/Panel"));
+    EXPECT_TRUE(Visible("MenuManager/TutorialPopup/Continue"));
 }
 
 TEST_F(ConsentScreensTest, InTheEeaTheGateOpensTheFormAtOnce) {

@@ -75,6 +75,12 @@ TEST(StudioUtility, ShortenName) {
         {"Abcd Efgh Ijklmn", 16, "Abcd Efgh Ijklmn"},
         {"Abcdefghij", 4, "Abcd"},           // no blank: the cut
         {"Ab  Cdefgh", 5, "Ab  C"},          // no second word to shorten to
+        // characters, not bytes: the accented letters are two bytes each
+        {"Zoë Élan Smith", 6, "Zoë É."},
+        {"Zoë Élan Smith", 14, "Zoë Élan Smith"},
+        {"Zoë Élan Smith", 5, "Zoë É"},
+        {"Ådne", 2, "Åd"},
+        {"日本語の名前", 3, "日本語"},
     };
     for (auto& c : cases) {
         EXPECT_EQ(MWUtility::ShortenName(c.name, c.length), c.expected) << c.name << " " << c.length;
@@ -95,11 +101,17 @@ TEST(StudioUtility, WordWrapBreaksAtBlanksAndCutsLongWords) {
         {"ab   cd", 3, "ab\ncd\n"},  // no line ends in blanks
         {"   abcdef", 3, "\nabc\ndef\n"},
         {"short", 0, "short"},
+        {"ça va très bien", 7, "ça va\ntrès\nbien\n"},
+        {"éééééé", 4, "éééé\néé\n"},   // a long word is cut between characters
+        {"ab\u00a0cd ef", 3, "ab\ncd\nef\n"},  // a no-break space is a blank too
     };
     for (auto& c : cases) EXPECT_EQ(MWUtility::WordWrap(c.text, c.width), c.expected) << c.text << " " << c.width;
     EXPECT_EQ(MWUtility::BreakLine("abc def ghi", 0, 5), 3);
     EXPECT_EQ(MWUtility::BreakLine("abcdefgh", 0, 5), 5);
     EXPECT_EQ(MWUtility::BreakLine("ab    cd", 0, 5), 2);
+    // position and answer count characters
+    EXPECT_EQ(MWUtility::BreakLine("éé éé éé", 3, 4), 2);
+    EXPECT_EQ(MWUtility::BreakLine("Zoë Élan", 0, 5), 3);
 }
 
 TEST(StudioUtility, TheTwoAddressEscapes) {
