@@ -208,12 +208,14 @@ void ChallengeEndMenu::CloseMenu() {
 }
 
 void ChallengeEndMenu::DisplayScratchCard() {
+    // the card is the player's from the claim on, flushed with it: a game stopped during the
+    // slide-out must not lose it
+    SaveData::SetScratchCardTotal(SaveData::ScratchCardTotal() + 1);
+    SaveData::SaveAll();
     StartCoroutine(AnimatedHide([this] {
         if (UIPopup* s = mainPanelAnimation.Get()) s->ResetToHide();
         if (UIPopup* s = bottomPanelAnimation.Get()) s->ResetToHide();
         AudioManager::PlaySound("Menu Back");
-        SaveData::SetScratchCardTotal(SaveData::ScratchCardTotal() + 1);
-        SaveData::SaveAll();
         if (auto* r = MenuManager::instance.Get()) {
             r->DisplayScratchCardMenu(true);
             // without the card screen in the scene the card waits, counted, and the list opens
