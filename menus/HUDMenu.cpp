@@ -23,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/Challenge.h"
+#include "progression/DailyTaskManager.h"
 #include "progression/Mission.h"
 #include "run/GameManager.h"
 #include "run/TutorialManager.h"
@@ -465,9 +466,13 @@ void HUDMenu::ShowNotification(const std::string& title, const std::string& desc
 }
 
 void HUDMenu::ShowLetterNotification() {
-    // the word and the letters collected so far come from the daily word once it is in the scene
-    // (DailyTaskManager::Manager: the word, GetCurrentProgress)
-    _notificationQueue.push_back({{}, {}, {}, {}});
+    // the whole word, and the letters of it collected so far
+    Notification n;
+    if (DailyTaskManager* daily = DailyTaskManager::Manager.Get()) {
+        n.WordOfTheDayBlack = daily->GetCurrentWord();
+        n.WordOfTheDayWhite = daily->GetCurrentProgress();
+    }
+    _notificationQueue.push_back(std::move(n));
     StartNotifications();
 }
 

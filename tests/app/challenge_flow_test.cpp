@@ -116,13 +116,14 @@ TEST(ChallengeFlow, AWonChallengePaysItsRewardOnceDoubledByAVideo) {
                      "@60 press MenuManager/MenuMain/Panel/Challenges\n"
                      "@150 press " + std::string(kList) + "Row1/Left\n"
                      "@160 press MenuManager/ChallengeMenu/Panel/Bottom/Play\n"
-                     "@200 challenges progress 225\n"
-                     "@400 press " + end + "Claim\n",
+                     "@200 challenges progress 225\n",
                      500);
     ASSERT_EQ(again.code, 0) << again.output;
     EXPECT_EQ(again.dump["challenges"]["end"], "result=alreadywon claimed=0 value=0");
     EXPECT_TRUE(ActiveAt(again.dump, end + "AlreadyWon"));
     EXPECT_TRUE(ActiveAt(again.dump, end + "Retry"));
+    EXPECT_FALSE(ActiveAt(again.dump, end + "Claim"));  // no reward is offered
+    EXPECT_FALSE(ActiveAt(again.dump, end + "Double"));
     EXPECT_EQ(PrefInt(again.dump, "Coins"), 200);
     EXPECT_EQ(again.dump["challenges"]["complete"], 1);
 }
@@ -148,7 +149,10 @@ TEST(ChallengeFlow, ChallengesOfFourAndFiveMilestonesAreWonWithAllTheirStars) {
         EXPECT_EQ(row["completed"], true);
         EXPECT_EQ(r.dump["challenges"]["complete"], ++complete);
         EXPECT_EQ(r.dump["challenges"]["end"].get<std::string>().rfind("result=winner", 0), 0u) << r.dump["challenges"]["end"];
-        EXPECT_TRUE(ActiveAt(r.dump, "MenuManager/ChallengeEndMenu/Panel/Window/Winner"));
+        EXPECT_TRUE(ActiveAt(r.dump, std::string(kEnd) + "Winner"));
+        EXPECT_TRUE(ActiveAt(r.dump, std::string(kEnd) + "Claim"));
+        EXPECT_TRUE(ActiveAt(r.dump, std::string(kEnd) + "Double"));
+        EXPECT_FALSE(ActiveAt(r.dump, std::string(kEnd) + "Retry"));
     }
 }
 
@@ -190,9 +194,7 @@ TEST(ChallengeFlow, ALostChallengeShowsTheFailedPanelAndPaysNothing) {
                  "@150 press " + std::string(kList) + "Row2/Left\n"
                  "@160 press MenuManager/ChallengeMenu/Panel/Bottom/Play\n"
                  "@200 collect coins 30\n"
-                 "@220 challenges end\n"
-                 "@300 press " + end + "Claim\n"
-                 "@301 press " + end + "Double\n",
+                 "@220 challenges end\n",
                  330);
     ASSERT_EQ(r.code, 0) << r.output;
     const Json& c = r.dump["challenges"];
@@ -201,6 +203,8 @@ TEST(ChallengeFlow, ALostChallengeShowsTheFailedPanelAndPaysNothing) {
     EXPECT_EQ(c["end"], "result=failed claimed=0 value=0");
     EXPECT_TRUE(ActiveAt(r.dump, end + "Failed"));
     EXPECT_TRUE(ActiveAt(r.dump, end + "Exit"));
+    EXPECT_FALSE(ActiveAt(r.dump, end + "Claim"));  // no reward is offered
+    EXPECT_FALSE(ActiveAt(r.dump, end + "Double"));
     EXPECT_EQ(PrefInt(r.dump, "Coins"), 0);
     EXPECT_EQ(c["complete"], 0);
 }
