@@ -246,7 +246,7 @@ eng::Routine MenuDeath::ClaimCoins(bool withVideo) {
 
 void MenuDeath::CoinClick() {
     if (!showPlusButtons || _animating) return;
-    EndRunUnbanked();
+    // not a way out: the store popup comes back to these results, whose claim still banks
     StartCoroutine(AnimatedHide([] {
         if (auto* r = Router()) {
             r->EndGame();
