@@ -181,6 +181,11 @@ TEST(ChallengeFlow, AScratchCardClaimedIsKeptWhenTheGameStopsDuringTheSlideOut) 
         GameRun next = Play(dir, "next", "", 30);
         ASSERT_EQ(next.code, 0) << next.output;
         EXPECT_EQ(PrefInt(next.dump, "ScratchCardTotal"), 1);
+        if (std::string(k.name) == "mystery box") {
+            // the set's last challenge won: the next show of the list brings a new set
+            EXPECT_EQ(next.dump["challenges"]["complete"], 30);
+            EXPECT_EQ(next.dump["challenges"]["unlock"], 1);
+        }
     }
 }
 
