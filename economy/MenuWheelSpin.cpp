@@ -175,8 +175,11 @@ void MenuWheelSpin::RandomiseSegments() {
                 pic->sprite = entry.rewardSprite;
                 pic->transform().SetLocalScale({entry.spriteScale.x, entry.spriteScale.y, 1});
             }
+            // an attachment prize is named by the group it was drawn from: a tail, a saddle or a mane
             if (auto* label = seg->GetComponentInChildren<eng::Label>(true))
-                label->text = entry.rewardType == RewardType::CharacterToken ? "Saddle" : std::to_string(entry.rewardValue);
+                label->text = entry.rewardType == RewardType::CharacterToken && entry.attachment
+                                  ? std::string(AttachmentTypeName(entry.attachment->attachmentType))
+                                  : std::to_string(entry.rewardValue);
             eng::Vector3 e = t.LocalEulerAngles();
             t.SetLocalEulerAngles({e.x, e.y, z});
             eng::RectTransform::Of(seg)->anchoredPosition = OnWheel(z, wheelRadius);

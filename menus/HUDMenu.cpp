@@ -23,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/Challenge.h"
+#include "progression/DailyTaskManager.h"
 #include "progression/Mission.h"
 #include "run/GameManager.h"
 #include "run/TutorialManager.h"
@@ -342,22 +343,20 @@ void HUDMenu::InitialiseChallengeModeHud() {
     const auto last = static_cast<float>(c->challengeMilestones.back());
     currentProgress = progress / last;
     if (auto* bar = challengeBar.Get()) bar->SetFillAmount(currentProgress);
-    for (size_t i = 0; i < challengeStarIndicators.size(); ++i) {
-        eng::GameObject* marker = challengeStarIndicators[i].Get();
-        if (!marker) continue;
-        if (i >= c->challengeMilestones.size()) {
-            marker->SetActive(false);
-            continue;
-        }
-        marker->SetActive(true);
+    for (size_t i = c->challengeMilestones.size(); i < challengeStarIndicators.size(); ++i)
+        SetActive(challengeStarIndicators[i], false);
+    // Every milestone is a star to win, whether or not the bar has a marker for it: a challenge
+    // with more milestones than markers must still be winnable.
+    for (size_t i = 0; i < c->challengeMilestones.size(); ++i) {
         const float f = static_cast<float>(c->challengeMilestones[i]) / last;
+        milestoneProgressNeeded.push_back(f);
+        eng::GameObject* marker = i < challengeStarIndicators.size() ? challengeStarIndicators[i].Get() : nullptr;
+        if (!marker) continue;
+        marker->SetActive(true);
         if (auto* r = eng::RectTransform::Of(marker))
             r->anchoredPosition = {f * challengeBarLength - challengeBarLength / 2, r->anchoredPosition.y};
-        milestoneProgressNeeded.push_back(f);
+        if (marker->transform().ChildCount() > 0) marker->transform().GetChild(0)->gameObject()->SetActive(currentProgress >= f);
     }
-    for (size_t i = 0; i < milestoneProgressNeeded.size(); ++i)
-        if (eng::GameObject* marker = challengeStarIndicators[i].Get(); marker && marker->transform().ChildCount() > 0)
-            marker->transform().GetChild(0)->gameObject()->SetActive(currentProgress >= milestoneProgressNeeded[i]);
 }
 
 void HUDMenu::UpdateChallengeMode() {
@@ -467,9 +466,13 @@ void HUDMenu::ShowNotification(const std::string& title, const std::string& desc
 }
 
 void HUDMenu::ShowLetterNotification() {
-    // the word and the letters collected so far come from the daily word once it is in the scene
-    // (DailyTaskManager::Manager: the word, GetCurrentProgress)
-    _notificationQueue.push_back({{}, {}, {}, {}});
+    // the whole word, and the letters of it collected so far
+    Notification n;
+    if (DailyTaskManager* daily = DailyTaskManager::Manager.Get()) {
+        n.WordOfTheDayBlack = daily->GetCurrentWord();
+        n.WordOfTheDayWhite = daily->GetCurrentProgress();
+    }
+    _notificationQueue.push_back(std::move(n));
     StartNotifications();
 }
 

@@ -47,6 +47,15 @@ void ClearUnsavedCoins() {
     eng::Prefs::SetInt("Quitting", 0);
     eng::Prefs::SetInt("SavedCoins", 0);
 }
+
+// Leaving the results without a claim gives the run's coins up. They end here, record and all,
+// in one flushed step: left in the run's state, the next focus loss would store them as an
+// interrupted run's and the next start would credit them.
+void EndRunUnbanked() {
+    TempData::CoinsCollectedOnRun = 0;
+    ClearUnsavedCoins();
+    eng::Prefs::Save();
+}
 }  // namespace
 
 void MenuDeath::Start() {
@@ -245,6 +254,7 @@ eng::Routine MenuDeath::ClaimCoins(bool withVideo) {
 
 void MenuDeath::CoinClick() {
     if (!showPlusButtons || _animating) return;
+    // not a way out: the store popup comes back to these results, whose claim still banks
     StartCoroutine(AnimatedHide([] {
         if (auto* r = Router()) {
             r->EndGame();
@@ -258,6 +268,7 @@ void MenuDeath::HomeButtonOnClick() {
     if (auto* s = rateUsPopup.Get()) s->ResetToHide();
     if (auto* s = emailUsPopup.Get()) s->ResetToHide();
     if (auto* s = fullScreenAdAnimation.Get()) s->ResetToHide();
+    EndRunUnbanked();
     StartCoroutine(AnimatedHide([this] {
         EndVisit();
         AnalyticsLogger::LogEvent("DeathMenu", "ButtonClicked", "MainMenu");
@@ -272,6 +283,7 @@ void MenuDeath::HomeButtonOnClick() {
 void MenuDeath::CharactersButtonOnClick() {
     if (_animating) return;
     EndVisit();
+    EndRunUnbanked();
     AnalyticsLogger::LogEvent("DeathMenu", "ButtonClicked", "CharacterSelection");
     if (auto* r = Router()) {
         r->EndGame();
@@ -284,6 +296,7 @@ void MenuDeath::CharactersButtonOnClick() {
 void MenuDeath::ShopButtonOnClick() {
     if (_animating) return;
     EndVisit();
+    EndRunUnbanked();
     AnalyticsLogger::LogEvent("DeathMenu", "ButtonClicked", "Shop");
     if (auto* r = Router()) {
         r->EndGame();
@@ -295,6 +308,7 @@ void MenuDeath::ShopButtonOnClick() {
 void MenuDeath::PlayButtonOnClick() {
     if (_animating) return;
     EndVisit();
+    EndRunUnbanked();
     TempData::ResetData();
     AnalyticsLogger::LogEvent("DeathMenu", "ButtonClicked", "PlayGame");
     if (auto* r = Router()) {

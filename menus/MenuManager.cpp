@@ -21,6 +21,7 @@
 #include "menus/MenuTopBar.h"
 #include "menus/MenuResurrection.h"
 #include "menus/MenuDeath.h"
+#include "menus/MessageBox.h"
 #include "menus/UIPopup.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -261,7 +262,19 @@ void MenuManager::DisplayPlayMenu() {
     PushOrMissing(_hudMenu.Get(), "HUDMenu");
 }
 
+bool MenuManager::RefuseRunWithoutLevels() {
+    GameManager* gm = GameManager::Instance.Get();
+    if (!gm || !gm->LevelDataRefused()) return false;
+    // the HUD over an empty scene could be left by neither pause nor back: the title comes
+    // back instead, with a word why
+    TempData::ChallengeModeEnabled = false;
+    ClearToMainMenu();
+    MessageBox::Show("Levels", "The levels could not be loaded.", MsgBoxType::OK);
+    return true;
+}
+
 void MenuManager::DisplayRunPopup() {
+    if (RefuseRunWithoutLevels()) return;
     if (!TutorialManager::CompletedTutorial() && TutorialManager::ShowPopUpTutorial() && TutorialManager::tutorialPopup) {
         HideAllMenus();
         TutorialManager::ShowTutorialPopup();
@@ -335,6 +348,7 @@ void MenuManager::HideConsentForm() {
 // ---------------------------------------------------------------- run control
 
 void MenuManager::PlayGame() {
+    if (RefuseRunWithoutLevels()) return;
     if (auto* gm = GameManager::Instance.Get()) gm->StartNewGame();
     DisplayPlayMenu();
 }

@@ -85,6 +85,8 @@ class MenuManager : public eng::Component {
 
     // ---- run control
     void PlayGame();
+    // When the level files were refused: back to the title with a message box; true then.
+    bool RefuseRunWithoutLevels();
     void EndGame();
     void RestartGame();
     void SetPlayResumeCountdown();

@@ -56,7 +56,8 @@ void ChallengeEndMenu::Show() {
     const RewardType reward = c ? c->rewardType : RewardType::None;
     const bool box = reward == RewardType::MysteryBox;
 
-    SetActive(winnerObject, _canAward && !_failed);
+    const bool winner = _canAward && !_failed;
+    SetActive(winnerObject, winner);
     SetActive(failedObject, _canAward && _failed);
     SetActive(alreadyWonObject, !_canAward);
     const bool leave = _failed || !_canAward;
@@ -66,7 +67,9 @@ void ChallengeEndMenu::Show() {
     SetActive(failedText, _failed);
     if (eng::Button* b = buttonClaim.Get())
         if (auto* r = eng::RectTransform::Of(b->gameObject())) r->anchoredPosition = {box ? 0.0f : -325.0f, r->anchoredPosition.y};
-    SetActive(buttonDouble, !box);
+    // a reward is offered with the winner panel only; the others lead away by retry and exit
+    SetActive(buttonClaim, winner);
+    SetActive(buttonDouble, winner && !box);
 
     if (!stars.empty())
         if (eng::GameObject* s0 = stars.front().Get(); s0 && s0->transform().Parent()) {
@@ -208,12 +211,14 @@ void ChallengeEndMenu::CloseMenu() {
 }
 
 void ChallengeEndMenu::DisplayScratchCard() {
+    // the card is the player's from the claim on, flushed with it: a game stopped during the
+    // slide-out must not lose it
+    SaveData::SetScratchCardTotal(SaveData::ScratchCardTotal() + 1);
+    SaveData::SaveAll();
     StartCoroutine(AnimatedHide([this] {
         if (UIPopup* s = mainPanelAnimation.Get()) s->ResetToHide();
         if (UIPopup* s = bottomPanelAnimation.Get()) s->ResetToHide();
         AudioManager::PlaySound("Menu Back");
-        SaveData::SetScratchCardTotal(SaveData::ScratchCardTotal() + 1);
-        SaveData::SaveAll();
         if (auto* r = MenuManager::instance.Get()) {
             r->DisplayScratchCardMenu(true);
             // without the card screen in the scene the card waits, counted, and the list opens

@@ -217,12 +217,14 @@ void WeeklyChallengeMenu::UpdateScrollDown() {
 }
 
 void WeeklyChallengeMenu::DisplayScratchCard() {
+    // the card is the player's from the claim on, flushed with it: a game stopped during the
+    // slide-out must not lose it
+    SaveData::SetScratchCardTotal(SaveData::ScratchCardTotal() + 1);
+    SaveData::SaveAll();
     StartCoroutine(AnimatedHide([this] {
         if (UIPopup* s = mainPanelAnimation.Get()) s->ResetToHide();
         if (UIPopup* s = bottomPanelAnimation.Get()) s->ResetToHide();
         AudioManager::PlaySound("Menu Back");
-        SaveData::SetScratchCardTotal(SaveData::ScratchCardTotal() + 1);
-        SaveData::SaveAll();
         if (auto* r = MenuManager::instance.Get()) {
             r->DisplayScratchCardMenu(false);
             // without the card screen in the scene the card waits, counted, and the ladder returns

@@ -81,7 +81,11 @@ void GameManager::Start() {
         m_LevelDataLoaded = false;
         m_LevelError = failed.Error ? failed.Error->ToString() : std::string("level files not loaded");
         eng::Log::Error("GameManager: no level data, the run cannot start: " + m_LevelError);
-        if (m_StartPending) m_StartPending = false;
+        if (m_StartPending) {
+            // the run asked for before the first frame was shown its HUD already
+            m_StartPending = false;
+            if (auto* router = MenuManager::instance.Get()) router->RefuseRunWithoutLevels();
+        }
         return;
     }
     m_LevelDataLoaded = true;

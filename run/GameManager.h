@@ -161,6 +161,8 @@ class GameManager : public eng::Component {
 
     // ---- level data
     bool HasLevelData() const { return m_LevelDataLoaded; }
+    // The scene has started and its level files were refused: no run can start.
+    bool LevelDataRefused() const { return m_Started && !m_LevelDataLoaded; }
     const std::string& LevelDataError() const { return m_LevelError; }
 
     // ---- the live track

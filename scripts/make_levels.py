@@ -139,6 +139,18 @@ class Arc:
         }
 
 
+def hoop_arc(x, z):
+    """The coins over a hoop's spring at z in lane x, along the jump it throws the runner into.
+
+    The spring jump rises about 2.4 above the pad and comes down some 1.2 s of run later, and a
+    coin is taken within 1 of the runner. The SPRING arc kind is laid 5.3 high over 2.5 run
+    lengths, above that reach at every speed; the RAMP kind (1.95 high over 1.6 run lengths,
+    coins from a tenth to nine tenths of it), started at the pad 0.9 up, follows the jump's
+    first three quarters at every speed with room to spare either way.
+    """
+    return Arc(x, z, jump="RAMP", centred=False, y=0.9)
+
+
 class Spot:
     def __init__(self, x, z, kind="Random", chance=100, use_global=True, y=0.5):
         self.pos, self.kind, self.chance, self.use_global = (x, y, z), kind, chance, use_global
@@ -384,7 +396,7 @@ tile("park_birds",
 tile("park_bench", obstacles=row("BENCH", [C], -6) + row("TREE", [R], 10),
      coins=[run(L, -14, extra=2, length=6)], arcs=[Arc(C, -6)])
 tile("park_hoop", obstacles=row("HOOP", [C], -8) + row("TREE", [L, R], 4),
-     coins=[run(C, -18)], arcs=[Arc(C, -8, jump="SPRING", centred=False)], spots=[Spot(C, 16, "Random")])
+     coins=[run(C, -18)], arcs=[hoop_arc(C, -8)], spots=[Spot(C, 16, "Random")])
 tile("park_slide", obstacles=row("SLIDE", [L], -6) + row("WOODEN_LOG", [C], 6),
      coins=[run(L, 2, extra=2, length=6), run(R, -12)], arcs=[Arc(C, 6)])
 tile("park_nest", obstacles=row("BIRD_NEST", [C], -4) + row("TREE_BRANCH", [L], 10),
@@ -420,7 +432,7 @@ tile("park2_ramp", obstacles=row("RAMP", [R], -10) + row("WOODEN_LOG", [L, C], -
 tile("park2_slide_tunnel", obstacles=row("SLIDE", [C], -10) + row("TUNNEL", [R], 6) + row("TREE", [L, C], 6),
      coins=[run(C, -6, to_x=R, length=-2), run(R, 2, y=0.3)])
 tile("park2_hoops", obstacles=row("HOOP", [L], -12) + row("HOOP", [R], 6) + row("BENCH", [C], -2),
-     arcs=[Arc(L, -12, jump="SPRING", centred=False), Arc(R, 6, jump="SPRING", centred=False)],
+     arcs=[hoop_arc(L, -12), hoop_arc(R, 6)],
      coins=[run(C, -16)])
 tile("park2_slow_lane", obstacles=row("SLOW_LANE", [C], -10) + row("TREE_BRANCH", [L, R], 4),
      coins=[run(C, -12, extra=4, length=10)], spots=[Spot(C, 14, "DailyTaskLetter")])

@@ -7,8 +7,9 @@ namespace Vantrel::GameEngine {
 
 void PluginInterface::IAPPurchaser::InitializePurchasing() {
     if (IsInitialized()) return;
-    std::vector<std::pair<std::string, eng::iap::ProductType>> registered;
-    for (const MWIAP& p : PluginInterface::products) registered.emplace_back(p.androidSKU, p.type);
+    // the stand-in store lists each product at its catalogue price, as a store console would
+    std::vector<eng::iap::ProductDefinition> registered;
+    for (const MWIAP& p : PluginInterface::products) registered.push_back({p.androidSKU, p.type, p.price});
     eng::iap::PurchaseService::Initialize(std::move(registered), this);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 
 namespace eng {
 
@@ -30,6 +31,8 @@ nlohmann::ordered_json DumpObject(GameObject* go) {
         if (auto* b = dynamic_cast<const Button*>(c.get())) cj["interactable"] = b->interactable;
         std::string text = c->DumpText();
         if (!text.empty()) cj["text"] = text;
+        // a label's colour tags are part of what it shows (which letters are greyed, say)
+        if (auto* l = dynamic_cast<const Label*>(c.get()); l && l->text != text) cj["markup"] = l->text;
         comps.push_back(std::move(cj));
     }
     o["components"] = std::move(comps);

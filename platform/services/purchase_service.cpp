@@ -97,16 +97,16 @@ void Deliver(size_t index) {
     }
 }
 
-Product Describe(const std::string& id, ProductType type) {
-    auto it = S().catalogue.find(id);
+Product Describe(const ProductDefinition& d) {
+    auto it = S().catalogue.find(d.id);
     Product p;
     if (it != S().catalogue.end()) p = it->second;
     else {
-        p.localizedPriceString = "\xC2\xA3" "0.99";
-        p.localizedTitle = id;
+        p.localizedPriceString = d.listedPrice.empty() ? std::string("\xC2\xA3" "0.99") : d.listedPrice;
+        p.localizedTitle = d.id;
     }
-    p.id = id;
-    p.type = type;
+    p.id = d.id;
+    p.type = d.type;
     return p;
 }
 
@@ -205,8 +205,7 @@ void StoreController::InitiatePurchase(std::string_view id) {
     Later([finish, script] { finish(script); });
 }
 
-void PurchaseService::Initialize(std::vector<std::pair<std::string, ProductType>> products,
-                                 StoreListener* listener) {
+void PurchaseService::Initialize(std::vector<ProductDefinition> products, StoreListener* listener) {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
     S().listener = listener;
     S().initialized = false;
@@ -222,7 +221,7 @@ void PurchaseService::Initialize(std::vector<std::pair<std::string, ProductType>
             return;
         }
         S().controller.products_.clear();
-        for (auto& [id, type] : products) S().controller.products_.push_back(Describe(id, type));
+        for (const ProductDefinition& d : products) S().controller.products_.push_back(Describe(d));
         S().initialized = true;
         l->OnInitialized(&S().controller, &S().extensions);
         // Transactions the game never finished come again at every start.
@@ -275,9 +274,12 @@ bool PurchaseService::Redeliver() {
 
 void PurchaseService::DeliverUnasked(std::string id) {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
-    ProductType type = ProductType::Consumable;
-    if (const Product* p = S().controller.WithID(id)) type = p->type;
-    S().transactions.push_back({{Describe(id, type), "T" + std::to_string(++S().nextTransaction)}, false});
+    ProductDefinition d{id, ProductType::Consumable, {}};
+    if (const Product* p = S().controller.WithID(id)) {
+        d.type = p->type;
+        d.listedPrice = p->localizedPriceString;
+    }
+    S().transactions.push_back({{Describe(d), "T" + std::to_string(++S().nextTransaction)}, false});
     size_t index = S().transactions.size() - 1;
     Later([index] {
         std::lock_guard<std::recursive_mutex> lock(S().mutex);

@@ -54,6 +54,14 @@ struct Product {
     std::string localizedTitle;
 };
 
+// A product as the game registers it: its id and kind, and the price it is listed at in the
+// store's catalogue (what the store reports it at; empty: the stand-in's default).
+struct ProductDefinition {
+    std::string id;
+    ProductType type = ProductType::Consumable;
+    std::string listedPrice;
+};
+
 struct PurchaseEvent {
     Product product;
     std::string transactionId;
@@ -94,7 +102,7 @@ class PurchaseService {
 public:
     // Registers the products and starts the service; `listener` must outlive the service's
     // answers (Reset, or a later Initialize, forgets it).
-    static void Initialize(std::vector<std::pair<std::string, ProductType>> products, StoreListener* listener);
+    static void Initialize(std::vector<ProductDefinition> products, StoreListener* listener);
     // Forgets the listener (its owner is going away); answers still queued are dropped.
     static void Detach(StoreListener* listener);
 
@@ -102,7 +110,7 @@ public:
     static void SetInitAnswer(InitAnswer answer,
                               InitializationFailureReason reason = InitializationFailureReason::PurchasingUnavailable);
     // Price text, title and availability a product is reported with; unset ids are available
-    // at "£0.99" under their own id.
+    // at their listed price (else "£0.99") under their own id.
     static void SetCatalogueEntry(std::string id, std::string price, std::string title, bool available = true);
     static void ScriptPurchase(PurchaseScript script);
     // Delivers the newest completed transaction again, as a faulty store would.

@@ -594,24 +594,29 @@ void PlayerController::CalculateForwardCollisionForPosition(eng::Vector3 p) {
         eng::Transform* t = gm ? gm->CheckIfCollides(at) : nullptr;
         return t ? t->gameObject() : nullptr;
     };
+    if (previousPlayerPos == eng::Vector3{}) previousPlayerPos = p;
+    const eng::Vector3 here = p + PLAYER_RAY_OFFSET;
+    // the obstacle the ray meets lies within the stretch swept since the last probe: at speed a
+    // frame carries the runner past a thin obstacle, which a fixed nearness would miss
+    auto reached = [&](const eng::RaycastHit& hit, float near) {
+        return hit.distance < near || eng::Vector3::Distance(hit.point, here) < eng::Vector3::Distance(previousPlayerPos, here);
+    };
     if (currentPlayerState == PlayerState::SuperBoost || TempData::InvincibilityTimeRemaining > 0) {
-        // No obstacle harms a protected runner. A slide start still lays it on its belly, but
-        // only once it is reached (the same nearness as an unprotected contact), not whenever
-        // one lies anywhere ahead on the ray: that would slide it again every frame.
-        previousPlayerPos = p;
+        // No obstacle harms a protected runner. A slide start still lays it on its belly once it
+        // is reached, not whenever one lies anywhere ahead on the ray: that would slide it again
+        // every frame.
         eng::GameObject* o = pointProbe(p + PLAYER_RAY_OFFSET + lift);
         if (!o) {
             eng::RaycastHit hit;
-            const eng::Vector3 from = p + PLAYER_RAY_OFFSET + lift;
-            if (eng::Physics::Raycast(from, eng::Vector3::Forward(), hit, 1000, mask)) {
+            if (eng::Physics::Raycast(previousPlayerPos + PLAYER_RAY_OFFSET + lift, eng::Vector3::Forward(), hit, 1000, mask)) {
                 m_FrontRayCast = hit;
-                if (hit.distance < 0.2f) o = hit.gameObject();
+                if (reached(hit, 0.2f)) o = hit.gameObject();
             }
         }
+        previousPlayerPos = p;
         if (o && ParentTagged(o, "SlideStart")) playerMovement->OnSlide(*this, playerAnim.get(), true);
         return;
     }
-    if (previousPlayerPos == eng::Vector3{}) previousPlayerPos = p;
     bool hitBoth = std::fabs(m.m_tilt - m.m_TargetTilt) <= 0.15f;
     if (!hitBoth) {
         const eng::Vector3 side = m_MovingLeft ? PLAYER_RAY_OFFSET_LEFT : PLAYER_RAY_OFFSET_RIGHT;
@@ -620,24 +625,17 @@ void PlayerController::CalculateForwardCollisionForPosition(eng::Vector3 p) {
     if (eng::GameObject* o = pointProbe(p + PLAYER_RAY_OFFSET + lift)) {
         CheckFrontRayTran(o, true, hitBoth);
     } else {
-        const eng::Vector3 from = previousPlayerPos + PLAYER_RAY_OFFSET + lift;
         eng::RaycastHit hit;
-        if (eng::Physics::Raycast(from, eng::Vector3::Forward(), hit, 1000, mask)) {
+        if (eng::Physics::Raycast(previousPlayerPos + PLAYER_RAY_OFFSET + lift, eng::Vector3::Forward(), hit, 1000, mask)) {
             m_FrontRayCast = hit;
-            const eng::Vector3 here = p + PLAYER_RAY_OFFSET;
-            if (hit.distance < 0.2f ||
-                eng::Vector3::Distance(hit.point, here) < eng::Vector3::Distance(previousPlayerPos, here))
-                CheckFrontRayTran(hit.gameObject(), true, hitBoth);
+            if (reached(hit, 0.2f)) CheckFrontRayTran(hit.gameObject(), true, hitBoth);
         }
     }
     if (m.m_PlayerSlide > 0) {
         eng::RaycastHit hit;
-        const eng::Vector3 here = p + PLAYER_RAY_OFFSET;
         if (eng::Physics::Raycast(previousPlayerPos + PLAYER_RAY_OFFSET, eng::Vector3::Forward(), hit, 1000,
                                   m_ForwardCollisionMask) &&
-            (hit.distance < 0.1f ||
-             eng::Vector3::Distance(hit.point, here) < eng::Vector3::Distance(previousPlayerPos, here)) &&
-            ParentTagged(hit.gameObject(), "Pipe")) {
+            reached(hit, 0.1f) && ParentTagged(hit.gameObject(), "Pipe")) {
             inPipe = true;
             pipeCollider = hit.gameObject()->GetComponent<eng::BoxCollider>();
         }

@@ -108,7 +108,9 @@ HUDMenu* BuildHUDMenu(eng::Transform* router) {
     cfill->filled = true;
     cfill->fillAmount = 0;
     hud->challengeBar = cfill;
-    for (int i = 0; i < 3; ++i) {
+    // one marker per milestone: the later challenge blocks have four and five, and the HUD
+    // counts a star only for a marker it has
+    for (int i = 0; i < 5; ++i) {
         eng::Image* marker = UiPanel("Star" + std::to_string(i), &challenge->transform(), {0, 0}, {60, 60}, kTrack);
         UiPanel("Lit", &marker->transform(), {0, 0}, {50, 50}, kGold)->gameObject()->SetActive(false);
         hud->challengeStarIndicators.emplace_back(marker->gameObject());

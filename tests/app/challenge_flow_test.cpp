@@ -11,6 +11,8 @@
 
 #include "platform/prefs/prefs.h"
 #include "platform/time/clock.h"
+#include "progression/Challenge.h"
+#include "progression/ChallengeMenu.h"
 #include "progression/DailyRewardsPopup.h"
 #include "support/engine_fixture.h"
 #include "support/flow.h"
@@ -53,6 +55,32 @@ std::string Analytics(const testsupport::TempDir& dir) {
 const char* kList = "MenuManager/ChallengeMenu/Panel/Window/Viewport/Content/";
 const char* kEnd = "MenuManager/ChallengeEndMenu/Panel/Window/";
 
+// The list's count of completed challenges, stored as the list screen stores it, so that the
+// later blocks of the first set are unlocked.
+void StoreChallengesComplete(const testsupport::TempDir& dir, int count) {
+    ASSERT_TRUE(eng::Prefs::Open(dir.Path() / "data" / "prefs.db"));
+    eng::Prefs::SetInt("ChallengeMenu (Vantrel.GameEngine.ChallengeMenu): Challenges Complete", count);
+    eng::Prefs::Save();
+    eng::Prefs::Close();
+}
+
+// Plays challenge `id` of the first set from the list, its measure raised to each milestone in
+// turn, one a second from frame 200; the end screen is up 200 frames after the last.
+std::string MilestonesScript(int id) {
+    const auto set = Vantrel::GameEngine::ChallengeMenu::AuthoredSet();
+    std::string script = "@60 press MenuManager/MenuMain/Panel/Challenges\n"
+                         "@150 press " + std::string(kList) + "Row" + std::to_string(id) + "/Left\n"
+                         "@160 press MenuManager/ChallengeMenu/Panel/Bottom/Play\n";
+    int frame = 200;
+    for (int m : set.at(id - 1)->challengeMilestones) {
+        script += "@" + std::to_string(frame) + " challenges progress " + std::to_string(m) + "\n";
+        frame += 60;
+    }
+    return script;
+}
+
+int EndScreenUp(int milestones) { return 200 + 60 * (milestones - 1) + 200; }
+
 TEST(ChallengeFlow, AWonChallengePaysItsRewardOnceDoubledByAVideo) {
     testsupport::TempDir dir;
     NewPlayer(dir);
@@ -88,15 +116,77 @@ TEST(ChallengeFlow, AWonChallengePaysItsRewardOnceDoubledByAVideo) {
                      "@60 press MenuManager/MenuMain/Panel/Challenges\n"
                      "@150 press " + std::string(kList) + "Row1/Left\n"
                      "@160 press MenuManager/ChallengeMenu/Panel/Bottom/Play\n"
-                     "@200 challenges progress 225\n"
-                     "@400 press " + end + "Claim\n",
+                     "@200 challenges progress 225\n",
                      500);
     ASSERT_EQ(again.code, 0) << again.output;
     EXPECT_EQ(again.dump["challenges"]["end"], "result=alreadywon claimed=0 value=0");
     EXPECT_TRUE(ActiveAt(again.dump, end + "AlreadyWon"));
     EXPECT_TRUE(ActiveAt(again.dump, end + "Retry"));
+    EXPECT_FALSE(ActiveAt(again.dump, end + "Claim"));  // no reward is offered
+    EXPECT_FALSE(ActiveAt(again.dump, end + "Double"));
     EXPECT_EQ(PrefInt(again.dump, "Coins"), 200);
     EXPECT_EQ(again.dump["challenges"]["complete"], 1);
+}
+
+// The later blocks of the set have four and five milestones: every one of them wins a star and
+// the last completes the challenge.
+TEST(ChallengeFlow, ChallengesOfFourAndFiveMilestonesAreWonWithAllTheirStars) {
+    testsupport::TempDir dir;
+    NewPlayer(dir);
+    StoreChallengesComplete(dir, 20);
+    const struct {
+        int id;
+        int stars;
+    } cases[] = {{11, 4}, {21, 5}};
+    int complete = 20;
+    for (const auto& k : cases) {
+        SCOPED_TRACE("challenge " + std::to_string(k.id));
+        GameRun r = Play(dir, "challenge" + std::to_string(k.id), MilestonesScript(k.id), EndScreenUp(k.stars));
+        ASSERT_EQ(r.code, 0) << r.output;
+        const Json& row = r.dump["challenges"]["rows"][k.id - 1];
+        ASSERT_EQ(row["milestones"].size(), static_cast<size_t>(k.stars));
+        EXPECT_EQ(row["stars"], k.stars);
+        EXPECT_EQ(row["completed"], true);
+        EXPECT_EQ(r.dump["challenges"]["complete"], ++complete);
+        EXPECT_EQ(r.dump["challenges"]["end"].get<std::string>().rfind("result=winner", 0), 0u) << r.dump["challenges"]["end"];
+        EXPECT_TRUE(ActiveAt(r.dump, std::string(kEnd) + "Winner"));
+        EXPECT_TRUE(ActiveAt(r.dump, std::string(kEnd) + "Claim"));
+        EXPECT_TRUE(ActiveAt(r.dump, std::string(kEnd) + "Double"));
+        EXPECT_FALSE(ActiveAt(r.dump, std::string(kEnd) + "Retry"));
+    }
+}
+
+// A scratch card won on the weekly ladder or from a challenge's mystery box is the player's from
+// the claim on: the game stopped during the screen's slide-out keeps it.
+TEST(ChallengeFlow, AScratchCardClaimedIsKeptWhenTheGameStopsDuringTheSlideOut) {
+    const std::string rows = "MenuManager/WeeklyChallengeMenu/Panel/Window/Viewport/Content/Holder/";
+    const struct {
+        const char* name;
+        std::string script;
+        int claimAt;
+    } cases[] = {
+        // row 4 pays a scratch card for 1500 coins this week
+        {"weekly", "@50 weekly coins 1600\n@60 press MenuManager/MenuMain/Panel/Weekly\n", 150},
+        // challenge 30 pays a mystery box
+        {"mystery box", MilestonesScript(30), EndScreenUp(5)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        testsupport::TempDir dir;
+        NewPlayer(dir);
+        StoreChallengesComplete(dir, 29);
+        const std::string claim = std::string(k.name) == "weekly" ? rows + "Row4/WeeklyChallenge/Claim" : std::string(kEnd) + "Claim";
+        GameRun r = Play(dir, "claim", k.script + "@" + std::to_string(k.claimAt) + " press " + claim + "\n", k.claimAt + 2);
+        ASSERT_EQ(r.code, 0) << r.output;
+        GameRun next = Play(dir, "next", "", 30);
+        ASSERT_EQ(next.code, 0) << next.output;
+        EXPECT_EQ(PrefInt(next.dump, "ScratchCardTotal"), 1);
+        if (std::string(k.name) == "mystery box") {
+            // the set's last challenge won: the next show of the list brings a new set
+            EXPECT_EQ(next.dump["challenges"]["complete"], 30);
+            EXPECT_EQ(next.dump["challenges"]["unlock"], 1);
+        }
+    }
 }
 
 TEST(ChallengeFlow, ALostChallengeShowsTheFailedPanelAndPaysNothing) {
@@ -109,9 +199,7 @@ TEST(ChallengeFlow, ALostChallengeShowsTheFailedPanelAndPaysNothing) {
                  "@150 press " + std::string(kList) + "Row2/Left\n"
                  "@160 press MenuManager/ChallengeMenu/Panel/Bottom/Play\n"
                  "@200 collect coins 30\n"
-                 "@220 challenges end\n"
-                 "@300 press " + end + "Claim\n"
-                 "@301 press " + end + "Double\n",
+                 "@220 challenges end\n",
                  330);
     ASSERT_EQ(r.code, 0) << r.output;
     const Json& c = r.dump["challenges"];
@@ -120,6 +208,8 @@ TEST(ChallengeFlow, ALostChallengeShowsTheFailedPanelAndPaysNothing) {
     EXPECT_EQ(c["end"], "result=failed claimed=0 value=0");
     EXPECT_TRUE(ActiveAt(r.dump, end + "Failed"));
     EXPECT_TRUE(ActiveAt(r.dump, end + "Exit"));
+    EXPECT_FALSE(ActiveAt(r.dump, end + "Claim"));  // no reward is offered
+    EXPECT_FALSE(ActiveAt(r.dump, end + "Double"));
     EXPECT_EQ(PrefInt(r.dump, "Coins"), 0);
     EXPECT_EQ(c["complete"], 0);
 }

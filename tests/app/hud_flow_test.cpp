@@ -116,6 +116,37 @@ TEST(HudFlow, ACoinsMissionCompletesWithItsNoticeAndTheSetsRankSurvivesAKill) {
     EXPECT_EQ(restarted["missions"]["current"][2]["index"], 5);
 }
 
+// Each letter of the daily word taken in a run drops a notice that spells the word, the letters
+// collected so far in the label's own colour and the rest greyed; two letters taken at once show
+// one notice after the other.
+TEST(HudFlow, ADailyLetterNoticeSpellsTheWordWithTheLettersCollected) {
+    const std::string script = std::string("@1 clock set 01/03/2025 09:00:00\n") + kAgeGate +
+                               "@10 run start\n@40 daily letter\n@41 daily pickup\n@42 daily letter\n@43 daily pickup\n";
+    const struct {
+        int frames;
+        size_t letters;  // shown as collected
+    } cases[] = {{120, 1}, {300, 2}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.frames);
+        testsupport::TempDir dir;
+        auto r = testsupport::RunScript(dir.Path() / "s.txt", script, dir.Path() / "data", dir.Path() / "d.json", k.frames);
+        ASSERT_EQ(r.code, 0) << r.output;
+        const std::string word = r.dump["daily"]["word"];
+        ASSERT_GT(word.size(), 2u);
+        EXPECT_EQ(r.dump["daily"]["letters"], 2);
+        const std::string note = "MenuManager/HUDMenu/Panel/Notification";
+        ASSERT_TRUE(ActiveAt(r.dump, note));
+        const nlohmann::json* label = Find(r.dump, note + "/Word");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(TextOf(label), word);
+        std::string markup;
+        for (auto& c : (*label)["components"])
+            if (c["class"] == "eng.Label") markup = c.value("markup", "");
+        EXPECT_EQ(markup, word.substr(0, k.letters) + "<color=#A021A1A1>" + word.substr(k.letters) + "</color>");
+        EXPECT_EQ(TextOf(r.dump, note + "/Title"), "");
+    }
+}
+
 TEST(HudFlow, WindowShowsTheTitleAndARunWithItsHud) {
     SKIP_WITHOUT_WINDOW();
     testsupport::TempDir dir;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/engine_fixture.h"
+#include "support/flow.h"
 #include "support/run_game.h"
 
 namespace {
@@ -151,6 +152,25 @@ TEST(RunFlow, RejectedLevelFileLeavesNoLevelDataAndNoTrack) {
     const std::string level = d["run"]["levelData"];
     EXPECT_EQ(level.rfind("none: ", 0), 0u) << level;
     EXPECT_NE(level.find("NotAType"), std::string::npos) << level;
+    EXPECT_FALSE(testsupport::ActiveAt(d, "MenuManager/HUDMenu/Panel"));
+    EXPECT_TRUE(testsupport::Logged(d, "VTMsgBox: LEVELS - The levels could not be loaded."));
+
+    // Play on the title: no HUD over the empty scene, but the title with a message box that
+    // says why; its OK leaves the title usable
+    const std::string play = "@3 slide MenuManager/AgeVerificationMenu/Panel/Slider 10\n"
+                             "@4 press MenuManager/AgeVerificationMenu/Panel/Continue\n"
+                             "@40 press MenuManager/MenuMain/Panel/Play\n";
+    for (bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "answered" : "showing");
+        const std::string script = play + (answered ? "@160 press MenuManager/MessageBox/Dialog/Ok\n" : "");
+        auto t = nlohmann::json::parse(
+            Play(dir.Path(), answered ? "play-ok" : "play", script, "--frames 200 --resources " + res.string()));
+        EXPECT_EQ(t["run"]["state"], "MainMenu");
+        EXPECT_FALSE(testsupport::ActiveAt(t, "MenuManager/HUDMenu/Panel"));
+        EXPECT_TRUE(testsupport::ActiveAt(t, "MenuManager/MenuMain/Panel"));
+        EXPECT_EQ(testsupport::ActiveAt(t, "MenuManager/MessageBox/Dialog"), !answered);
+        EXPECT_TRUE(testsupport::Logged(t, "VTMsgBox: LEVELS - The levels could not be loaded."));
+    }
 }
 
 TEST(RunFlow, RunCommandChecksItsArgument) {

@@ -1,4 +1,5 @@
-// The store popup opened for lack of gems, a gem pack bought through it, headless.
+// The store popup opened for lack of gems, a gem pack bought through it, and the store screen's
+// packs at their catalogue prices, headless.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -24,6 +25,19 @@ TEST(StoreFlow, APopupGemPackIsBoughtOnceAndClosesToTheShop) {
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("IAP: Purchasing product asychronously: 'trotwhistlegems1'"), std::string::npos);
     EXPECT_NE(r.output.find("Shop: coins 0, gems 30, shields 0"), std::string::npos) << r.output;
+}
+
+// The store reports each pack at the price the catalogue lists it for, and the rows show those.
+TEST(StoreFlow, TheStoreScreenShowsEachPackAtItsCataloguePrice) {
+    testsupport::TempDir dir;
+    auto r = testsupport::RunScript(dir.Path() / "s.txt", std::string(testsupport::kAgeGate) + "@5 shop store\n",
+                                    dir.Path() / "d", dir.Path() / "dump.json", 90);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const char* prices[] = {"0.99", "3.99", "5.99", "0.99", "3.99", "5.99", "0.99", "0.99", "0.99", "0.99"};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(testsupport::TextOf(r.dump, "MenuManager/MenuPurchases/Panel/Window/Pack" + std::to_string(i + 1) + "/Price"),
+                  std::string("\xC2\xA3") + prices[i])
+            << "pack " << i + 1;
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(ShoppingList, FirstShowStoresTheSceneTargetsAndZeroCounts) {
         EXPECT_EQ(SaveData::GetShoppingItemCurrent(id), 0);
         EXPECT_EQ(Row(l, id, "Progress"), counts[id]);
     }
-    EXPECT_EQ(Row(l, 0, "Description"), "Collect 5 Moonberriess");
+    EXPECT_EQ(Row(l, 0, "Description"), "Collect 5 Moonplums");
 }
 
 TEST_F(ShoppingList, AFullItemEarnsACardAndStartsAgainTowardsTheSameTarget) {

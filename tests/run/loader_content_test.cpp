@@ -133,7 +133,10 @@ TEST_F(PackagedLevelsTest, TilesCarryEveryObstacleKindCoinsArcsAndSpots) {
                 }
     }
     EXPECT_EQ(kinds.size(), kObstacleTypeNames.size());
-    EXPECT_EQ(jumps.size(), kCoinJumpTypeNames.size());
+    // Arcs of the plain and the ramp kinds; the spring kind's arc is laid higher than this
+    // game's spring jump reaches, so the hoops carry ramp-shaped arcs instead.
+    EXPECT_EQ(jumps, (std::set<CoinCurveGenerator::JumpType>{CoinCurveGenerator::JumpType::STANDARD,
+                                                             CoinCurveGenerator::JumpType::RAMP}));
     EXPECT_TRUE(cells.count(CellType::Run) && cells.count(CellType::CrossRoad) && cells.count(CellType::AreaTransition));
     EXPECT_GE(withCoins * 10, tiles->dict.size() * 9);
     EXPECT_GE(withSpots * 3, tiles->dict.size());

@@ -5,6 +5,8 @@
 
 #include "foundation/ManagedGameObject.h"
 #include "foundation/SaveData.h"
+#include "platform/core/template.h"
+#include "platform/render/model_catalogue.h"
 #include "progression/Mission.h"
 #include "run/Coin.h"
 #include "run/PowerUpObject.h"
@@ -156,6 +158,37 @@ TEST_F(RunnerCrashTest, TheShieldCarriesTheRunnerThroughAnObstacleAndEndsWithIts
     // unshielded, the next obstacle kills
     Blocker(8);
     EXPECT_TRUE(RunUntil([&] { return Dead(); }, 3));
+}
+
+// A protected runner passes through obstacles, but a slide start in its path still lays it on
+// its belly, once, however far it moves between two frames.
+TEST_F(RunnerCrashTest, AProtectedRunnerBellySlidesAtEverySlideStartAtAnySpeed) {
+    const float speeds[] = {0.3f, 0.7f, 1.5f, 3.5f};  // cells a second
+    for (const bool boosted : {false, true}) {
+        for (const float speed : speeds) {
+            SCOPED_TRACE(std::string(boosted ? "super boost" : "shield") + " at " + std::to_string(speed));
+            TearDown();
+            SetUp();
+            Start();
+            if (boosted) player->currentPlayerState = PlayerState::SuperBoost;
+            else player->Powerups()->StartShield();
+            TempData::SetSpeedOverride(true);
+            TempData::PlayerRunSpeed = speed;
+            Frames(2);
+            const float z = Model().z;
+            // two slide starts, the second far enough on that the first slide has ended
+            const float first = z + 6, second = z + 6 + std::max(12.0f, speed * stCell::kCellLength * 1.25f);
+            for (float at : {first, second})
+                eng::Instantiate(eng::ModelCatalogue::Find("Obstacles/Slide"), {0, 0, at}, eng::Quaternion::Identity());
+            reported.clear();
+            const float seconds = (second - z + 2) / (speed * stCell::kCellLength) + 0.2f;
+            ASSERT_TRUE(RunUntil([&] { return Model().z > first + 1; }, seconds));
+            EXPECT_EQ(reported[MissionType::Slide], 1) << "past the first";
+            ASSERT_TRUE(RunUntil([&] { return Model().z > second + 1; }, seconds));
+            EXPECT_EQ(reported[MissionType::Slide], 2) << "past the second";
+            EXPECT_FALSE(Dead());
+        }
+    }
 }
 
 TEST_F(RunnerCrashTest, TheMagnetPullsCoinsWithinItsRangeAndLeavesTheOthers) {
