@@ -78,10 +78,14 @@ DailyRewardsPopup* BuildDailyRewardsPopup(eng::Transform* router) {
                     {R::Shields, "DailyRewards/Shields", 1.0f, 0}};
     popup->dayComplete = "DailyRewards/Stamp";
 
+    // the claim button and the countdown take turns at one place, each sliding up into it
     popup->claimButton = UiButton("Claim", w, {0, -420}, {460, 140}, "CLAIM", kGreen);
+    popup->claimButtonAnimation = UiSlide(popup->claimButton->gameObject(), {0, -420}, {0, -1100});
     popup->closeButton = UiButton("Close", w, {0, -620}, {420, 120}, "CLOSE", kRed);
-    eng::Label* later = UiLabel("ReturnLater", w, {0, -420}, {900, 160}, "", 44, kInk);
+    eng::Label* later = UiLabel("ReturnLater", w, {0, -420}, {900, 220}, "", 44, kInk);
     popup->returnLaterText = later;
+    popup->returnLaterAnimation = UiSlide(later->gameObject(), {0, -420}, {0, -1100});
+    later->gameObject()->SetActive(false);
 
     eng::Image* collection = UiPanel("Collection", w, {0, 0}, {1000, 1500}, kWindow);
     popup->collectionScreen = collection->gameObject();
