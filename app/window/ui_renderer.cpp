@@ -307,48 +307,59 @@ struct UiRenderer::Impl {
             std::vector<Glyph> glyphs;
             float width = 0, ascent = 0, height = 0;
         };
-        std::vector<Line> lines(1);
+        std::vector<Line> lines;
         auto grow = [&](Line& l, const Face& f, float k) {
             l.ascent = std::max(l.ascent, f.ascent * k);
             l.height = std::max(l.height, (f.ascent - f.descent) * k);
         };
-        // words laid into lines that fit the label's width
-        for (auto& run : label.Runs()) {
-            const Face& face = FaceFor(run.bold);
-            const float k = (run.size > 0 ? run.size : label.fontSize) / kBakePixels;
-            size_t i = 0;
-            while (i < run.text.size()) {
-                if (run.text[i] == '\n') {
-                    ++i;
-                    grow(lines.back(), face, k);
-                    lines.emplace_back();
-                    continue;
-                }
-                int cp = NextCodepoint(run.text, i);
-                float adv = face.chars[cp - kFirstChar].xadvance * k;
-                if (cp == ' ' && lines.back().width > 0) {
-                    // break before a word that would overflow
-                    size_t j = i;
-                    float word = adv;
-                    while (j < run.text.size() && run.text[j] != ' ' && run.text[j] != '\n') {
-                        int c2 = NextCodepoint(run.text, j);
-                        word += face.chars[c2 - kFirstChar].xadvance * k;
-                    }
-                    if (lines.back().width + word > boxW) {
+        const std::vector<eng::Label::Run> runs = label.Runs();
+        // words laid into lines that fit the label's width, at `fit` times the text's sizes
+        auto layout = [&](float fit) {
+            lines.assign(1, Line{});
+            for (auto& run : runs) {
+                const Face& face = FaceFor(run.bold);
+                const float k = (run.size > 0 ? run.size : label.fontSize) * fit / kBakePixels;
+                size_t i = 0;
+                while (i < run.text.size()) {
+                    if (run.text[i] == '\n') {
+                        ++i;
+                        grow(lines.back(), face, k);
                         lines.emplace_back();
                         continue;
                     }
+                    int cp = NextCodepoint(run.text, i);
+                    float adv = face.chars[cp - kFirstChar].xadvance * k;
+                    if (cp == ' ' && lines.back().width > 0) {
+                        // break before a word that would overflow
+                        size_t j = i;
+                        float word = adv;
+                        while (j < run.text.size() && run.text[j] != ' ' && run.text[j] != '\n') {
+                            int c2 = NextCodepoint(run.text, j);
+                            word += face.chars[c2 - kFirstChar].xadvance * k;
+                        }
+                        if (lines.back().width + word > boxW) {
+                            lines.emplace_back();
+                            continue;
+                        }
+                    }
+                    lines.back().glyphs.push_back({cp, run.color, k, run.bold, run.italic});
+                    lines.back().width += adv;
+                    grow(lines.back(), face, k);
                 }
-                lines.back().glyphs.push_back({cp, run.color, k, run.bold, run.italic});
-                lines.back().width += adv;
-                grow(lines.back(), face, k);
             }
-        }
-        const float baseK = label.fontSize / kBakePixels;
-        float totalH = 0;
-        for (Line& l : lines) {
-            if (l.height <= 0) grow(l, faces[0], baseK);  // an empty line keeps the label's own height
+            for (Line& l : lines)
+                if (l.height <= 0) grow(l, faces[0], label.fontSize * fit / kBakePixels);  // an empty line keeps the label's height
+        };
+        layout(1);
+        float widest = 0, totalH = 0;
+        for (const Line& l : lines) {
+            widest = std::max(widest, l.width);
             totalH += l.height;
+        }
+        if (label.bestFit && (widest > boxW || totalH > boxH) && widest > 0 && totalH > 0) {
+            layout(std::min(boxW / widest, boxH / totalH));
+            totalH = 0;
+            for (const Line& l : lines) totalH += l.height;
         }
         const bool left = label.alignment == eng::TextAnchor::UpperLeft || label.alignment == eng::TextAnchor::MiddleLeft;
         float top = boxH / 2 - (boxH - totalH) / 2;  // vertically centred

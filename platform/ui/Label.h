@@ -21,6 +21,8 @@ class Label : public Component {
     float fontSize = 36;
     bool richText = true;
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    // Drawn smaller when the text would not fit its box (never larger than its size).
+    bool bestFit = false;
 
     // The text without its tags.
     std::string Plain() const;

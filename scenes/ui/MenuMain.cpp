@@ -64,7 +64,10 @@ MenuMain* BuildMainMenu(eng::Transform* router) {
     }
     eng::Transform* shieldBtn = &menu->shieldButton->transform();
     menu->shieldLabel = UiLabel("Count", shieldBtn, {180, 0}, {80, 80}, "0", 44, kGold);
-    menu->characterSelectionText = UiLabel("Caption", &menu->characterSelectionButton->transform(), {0, -45}, {440, 30}, "", 24);
+    // the character button's one caption is the edition's own ("CHARACTERS", "PONIES"), at the
+    // edition's size, drawn smaller where it would not fit the button
+    menu->characterSelectionText = menu->characterSelectionButton->gameObject()->GetComponentInChildren<eng::Label>(true);
+    menu->characterSelectionText->bestFit = true;
     menu->characterAdvertisementButton = UiButton("CharacterOffer", p, {0, -390}, {600, 110}, "FREE CHARACTER", kGold);
     menu->characterAdvertisementText = UiLabel("TimeLeft", &menu->characterAdvertisementButton->transform(), {0, -40}, {560, 30}, "", 24);
     menu->characterAdvertisementButton->gameObject()->SetActive(false);

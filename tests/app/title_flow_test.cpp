@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +74,35 @@ TEST(TitleFlow, EveryPlayShowsThePreRunPopupAfterBackAndAfterARun) {
     ASSERT_EQ(again.code, 0) << again.output;
     EXPECT_TRUE(ActiveAt(again.dump, std::string(kPopup) + "/Panel"));
     EXPECT_EQ(SlideOf(again.dump, kPopup), "shown");
+}
+
+// Every label under the object with its text.
+void TextsUnder(const Json& o, std::vector<std::string>& out) {
+    for (auto& c : o["components"])
+        if (c["class"] == "eng.Label") out.push_back(c.value("text", ""));
+    for (auto& ch : o["children"]) TextsUnder(ch, out);
+}
+
+TEST(TitleFlow, TheCharacterButtonCarriesTheEditionsCaptionOnce) {
+    struct Case {
+        const char* edition;
+        const char* caption;
+    } cases[] = {{"Glimmerhoof", "CHARACTERS"}, {"Trotwhistle", "PONIES"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edition);
+        testsupport::TempDir dir;
+        auto r = testsupport::RunScript(dir.Path() / "s.txt", testsupport::kAgeGate, dir.Path() / "data",
+                                        dir.Path() / "d.json", 60, std::string("--start-scene main --edition ") + c.edition);
+        ASSERT_EQ(r.code, 0) << r.output;
+        const Json* button = Find(r.dump, "MenuManager/MenuMain/Panel/Characters");
+        ASSERT_NE(button, nullptr);
+        std::vector<std::string> texts;
+        TextsUnder(*button, texts);
+        std::vector<std::string> written;
+        for (auto& t : texts)
+            if (!t.empty()) written.push_back(t);
+        EXPECT_EQ(written, std::vector<std::string>{c.caption});
+    }
 }
 
 }  // namespace
