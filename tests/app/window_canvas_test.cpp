@@ -180,4 +180,50 @@ TEST(WindowCanvas, LabelsDrawSizeBoldAndSlantTags) {
     EXPECT_NEAR(static_cast<double>(large.bottom - large.top) / plainH, 1.5, 0.15);
 }
 
+// In a landscape window the game keeps its portrait frame: the title is drawn in the centred
+// 9:16 frame and nothing at its sides, neither the 3D view nor the character offer's panels
+// that wait slid out to the left and right of the layout.
+TEST(WindowCanvas, AWideWindowShowsNothingOutsideTheCentredPortraitFrame) {
+    SKIP_WITHOUT_WINDOW();
+    testsupport::TempDir dir;
+    {
+        // a returning player: the title with all its buttons and the offer's panels set up
+        auto r = testsupport::RunScript(dir.Path() / "first.txt", std::string(testsupport::kAgeGate) + testsupport::kIntoRun,
+                                        dir.Path() / "data", dir.Path() / "first.json", 120);
+        ASSERT_EQ(r.code, 0) << r.output;
+        testsupport::ClaimTodaysCalendarIn(dir.Path() / "data");
+    }
+    const auto shot = dir.Path() / "wide.png";
+    std::string cmd;
+    ASSERT_TRUE(testsupport::ShootWindowSized("--start-scene main --frames 90 --data " + (dir.Path() / "data").string(),
+                                              1280, 720, shot, &cmd))
+        << cmd;
+    testsupport::Picture picture(shot);
+    ASSERT_NE(picture.px, nullptr);
+    ASSERT_EQ(picture.w, 1280);
+    ASSERT_EQ(picture.h, 720);
+    auto at = [&](int x, int y) {
+        const unsigned char* p = picture.px + (static_cast<size_t>(y) * picture.w + x) * 3;
+        return Pixel{p[0], p[1], p[2]};
+    };
+    // the frame: 1080 x 1920 units at 0.375 pixels each, 405 pixels wide from x 437
+    int drawnAside = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            if (x >= 437 && x < 843) continue;
+            Pixel p = at(x, y);
+            drawnAside += p.r > 8 || p.g > 8 || p.b > 8;
+        }
+    EXPECT_EQ(drawnAside, 0);
+    // inside it, the title: the play button's green face 600 x 200 units at (0, -600)
+    Pixel face = at(560, 585);
+    EXPECT_NEAR(face.r, 56, 8);
+    EXPECT_NEAR(face.g, 179, 8);
+    EXPECT_NEAR(face.b, 77, 8);
+    // and the 3D view fills the frame to its edges
+    Pixel edge = at(440, 360), other = at(839, 360);
+    EXPECT_GT(edge.r + edge.g + edge.b, 60);
+    EXPECT_GT(other.r + other.g + other.b, 60);
+}
+
 }  // namespace

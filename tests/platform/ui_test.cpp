@@ -121,6 +121,28 @@ TEST_F(UiTest, TapsPressTheTopmostButtonUnderTheFinger) {
     EXPECT_EQ(above + below, 2);
 }
 
+// In a window wider than the layout the sides show nothing of the canvas, so a tap there
+// presses nothing, not even a panel slid out to that side.
+TEST_F(UiTest, TapsOutsideTheLayoutsFramePressNothing) {
+    const int oldW = eng::Screen::Width(), oldH = eng::Screen::Height();
+    eng::Screen::SetSize(1280, 720);  // 0.375 pixels a unit: the frame spans x 437.5..842.5
+    int aside = 0, inside = 0;
+    MakeButton("Aside", canvasGo, &aside, {1180, -320});  // the character offer's slid-out place
+    MakeButton("Inside", canvasGo, &inside, {400, -320});
+    auto tap = [&](eng::Vector2 p) {
+        eng::Input::FeedTouch(0, eng::TouchPhase::Began, p);
+        eng::Input::FeedTouch(0, eng::TouchPhase::Ended, p);
+        Frames(2);
+    };
+    tap({640 + 1180 * 0.375f, 360 - 320 * 0.375f});
+    EXPECT_EQ(aside, 0);
+    tap({640 + 400 * 0.375f, 360 - 320 * 0.375f});
+    EXPECT_EQ(inside, 1);
+    EXPECT_FALSE(canvas->InFrame({541, 0}));
+    EXPECT_TRUE(canvas->InFrame({540, -960}));
+    eng::Screen::SetSize(oldW, oldH);
+}
+
 TEST_F(UiTest, ElementRectanglesFollowParentsAndScales) {
     auto* panel = Element("Panel", canvasGo, {100, 200}, {400, 400});
     panel->transform().SetLocalScale({2, 2, 1});
