@@ -1,6 +1,6 @@
-// The prize wheel's layout: the wheel with its eight segments and the arrow's tip in the centre
-// panel, the home button in the bottom panel, the spin button in the bottom buttons, and the
-// reward panel with its Continue.
+// The prize wheel's layout: the wheel's disc with its eight segments and the turning arrow in
+// the centre panel, the home button in the bottom panel, the spin button in the bottom buttons,
+// and the reward panel with its Continue.
 #include "economy/MenuWheelSpin.h"
 #include "menus/UIPopup.h"
 #include "platform/core/engine.h"
@@ -39,19 +39,24 @@ MenuWheelSpin* BuildMenuWheelSpin(eng::Transform* router) {
     wheel->centerPanelAnimation = UiSlide(centre->gameObject(), {0, 200}, {0, 2200});
     eng::Transform* c = &centre->transform();
     UiLabel("Title", c, {0, 500}, {900, 100}, "SPIN THE WHEEL", 72);
+    UiPanel("Disc", c, {0, 0}, {860, 860}, eng::Color::White())->sprite = "Pictures/Interface/Wheel";
+    // each segment stands at the wheel's centre with its prize out on the rim, so the turn the
+    // wheel gives a segment carries its prize round to its wedge
     eng::GameObject* holder = UiObject("Segments", c, {0, 0}, {900, 900});
     wheel->segmentHolder = holder;
     for (int i = 0; i < 8; ++i) {
-        eng::GameObject* seg = UiObject("Segment" + std::to_string(i), &holder->transform(), {0, 0}, {170, 170});
-        eng::Image* pic = UiPanel("Picture", &seg->transform(), {0, 0}, {150, 150}, kGold);
+        eng::GameObject* seg = UiObject("Segment" + std::to_string(i), &holder->transform(), {0, 0}, {900, 900});
+        eng::Image* pic = UiPanel("Picture", &seg->transform(), {0, 310}, {130, 130}, kGold);
         pic->raycastTarget = false;
-        UiLabel("Value", &seg->transform(), {0, 0}, {170, 70}, "", 44, kInk);
+        UiLabel("Value", &seg->transform(), {0, 205}, {170, 70}, "", 44, kInk);
     }
-    eng::GameObject* arrow = UiObject("Arrow", c, {0, 0}, {40, 40});
+    // the arrow turns about the centre; its pointer reaches out towards the prizes
+    eng::GameObject* arrow = UiObject("Arrow", c, {0, 0}, {900, 900});
     wheel->arrow = arrow;
-    eng::Image* tip = UiPanel("ArrowTip", c, {0, 300}, {60, 60}, kRed);
-    tip->raycastTarget = false;
-    wheel->arrowTip = tip->gameObject();
+    eng::Image* pointer = UiPanel("Pointer", &arrow->transform(), {0, 80}, {90, 160}, kRed);
+    pointer->sprite = "Pictures/Interface/Arrow";
+    pointer->raycastTarget = false;
+    UiPanel("Hub", c, {0, 0}, {70, 70}, kRed)->raycastTarget = false;
 
     eng::Image* bottom = UiPanel("Bottom", p, {0, -2200}, {1000, 200}, palette::kBar);
     wheel->bottomPanelAnimation = UiSlide(bottom->gameObject(), {0, -720}, {0, -2200});
