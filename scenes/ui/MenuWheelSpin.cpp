@@ -46,7 +46,7 @@ MenuWheelSpin* BuildMenuWheelSpin(eng::Transform* router) {
     wheel->segmentHolder = holder;
     for (int i = 0; i < 8; ++i) {
         eng::GameObject* seg = UiObject("Segment" + std::to_string(i), &holder->transform(), {0, 0}, {900, 900});
-        eng::Image* pic = UiPanel("Picture", &seg->transform(), {0, 310}, {130, 130}, kGold);
+        eng::Image* pic = UiPanel("Picture", &seg->transform(), {0, 310}, {130, 130}, eng::Color::White());
         pic->raycastTarget = false;
         UiLabel("Value", &seg->transform(), {0, 205}, {170, 70}, "", 44, kInk);
     }
@@ -71,17 +71,17 @@ MenuWheelSpin* BuildMenuWheelSpin(eng::Transform* router) {
     UiLabel("Title", r, {0, 270}, {760, 100}, "YOU WON", 72, kInk);
     eng::GameObject* content = UiObject("Content", r, {0, 40}, {400, 300});
     wheel->rewardContent = content;
-    wheel->rewardImage = UiPanel("Picture", &content->transform(), {0, 40}, {200, 200}, kGold);
+    wheel->rewardImage = UiPanel("Picture", &content->transform(), {0, 40}, {200, 200}, eng::Color::White());
     wheel->rewardText = UiLabel("Value", &content->transform(), {0, -110}, {400, 90}, "", 64, kInk);
     wheel->continueButton = UiButton("Continue", r, {0, -250}, {420, 130}, "CONTINUE", kGreen);
 
     using R = RewardType;
-    wheel->commonRewards = {Prize(R::Coins, 100, "Wheel/Coins"), Prize(R::Coins, 250, "Wheel/Coins"),
-                            Prize(R::Shields, 1, "Wheel/Shields")};
-    wheel->rareRewards = {Prize(R::Coins, 500, "Wheel/Coins"), Prize(R::Gems, 3, "Wheel/Gems"),
-                          Prize(R::Boosts, 1, "Wheel/Boosts")};
-    wheel->legendaryRewards = {Prize(R::Gems, 10, "Wheel/Gems"), Prize(R::Coins, 2000, "Wheel/Coins")};
-    wheel->pricelessRewards = {Prize(R::CharacterToken, 1, "Wheel/Saddle")};
+    using namespace rewards;
+    wheel->commonRewards = {Prize(R::Coins, 100, kCoins), Prize(R::Coins, 250, kCoins), Prize(R::Shields, 1, kShields)};
+    wheel->rareRewards = {Prize(R::Coins, 500, kCoinPile), Prize(R::Gems, 3, kGems), Prize(R::Boosts, 1, kBoosts)};
+    wheel->legendaryRewards = {Prize(R::Gems, 10, kGems), Prize(R::Coins, 2000, kCoinPile)};
+    // the attachment's own picture replaces this one when the wheel is dealt
+    wheel->pricelessRewards = {Prize(R::CharacterToken, 1, kAttachment)};
     return wheel;
 }
 
