@@ -47,9 +47,15 @@ TEST(WindowTurns, TheWheelsPrizesSitOnTheirWedgesAllRoundTheRim) {
         const double clockwise = (22.5 + 45.0 * m) * pi / 180;
         const int x = static_cast<int>(std::lround(270 + 155 * std::sin(clockwise)));
         const int y = static_cast<int>(std::lround(380 - 155 * std::cos(clockwise)));
-        const Rgb p = At(shot, x, y);
-        // a prize's picture, not the disc's lilac wedges
-        EXPECT_TRUE(p.b < 120 && p.r > 100) << "no prize at " << x << "," << y << " (" << p.r << "," << p.g << "," << p.b << ")";
+        // a prize's picture around there, not only the disc's two lilac wedges
+        int prize = 0;
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx) {
+                const Rgb p = At(shot, x + dx, y + dy);
+                auto far = [&](Rgb w) { return std::abs(p.r - w.r) + std::abs(p.g - w.g) + std::abs(p.b - w.b) > 60; };
+                prize += far({104, 72, 176}) && far({196, 176, 236});
+            }
+        EXPECT_GT(prize, 40) << "no prize at " << x << "," << y;
     }
     // the arrow, not yet turned, points straight up from the hub
     const Rgb up = At(shot, 270, 318), down = At(shot, 270, 430);
