@@ -20,14 +20,6 @@ using testsupport::Find;
 constexpr const char* kPopup = "MenuManager/ShoppingListPopup";
 constexpr const char* kPlay = "MenuManager/MenuMain/Panel/Play";
 
-// A returning player: the age answered, the first run made, today's calendar claimed.
-void Returning(const testsupport::TempDir& dir) {
-    auto r = testsupport::RunScript(dir.Path() / "first.txt", std::string(testsupport::kAgeGate) + testsupport::kIntoRun,
-                                    dir.Path() / "data", dir.Path() / "first.json", 120);
-    ASSERT_EQ(r.code, 0) << r.output;
-    testsupport::ClaimTodaysCalendarIn(dir.Path() / "data");
-}
-
 // The slide state the dump gives the popup's own slide.
 std::string SlideOf(const Json& dump, const std::string& path) {
     const Json* o = Find(dump, path);
@@ -39,7 +31,7 @@ std::string SlideOf(const Json& dump, const std::string& path) {
 
 TEST(TitleFlow, EveryPlayShowsThePreRunPopupAfterBackAndAfterARun) {
     testsupport::TempDir dir;
-    Returning(dir);
+    ASSERT_NO_FATAL_FAILURE(testsupport::MakeReturningPlayer(dir.Path()));
     // Play, back, Play, back, Play: each Play is looked at 60 frames on, once the title has slid
     // out and the popup in
     const std::string backs = std::string("@30 press ") + kPlay + "\n@100 back\n@150 press " + kPlay +

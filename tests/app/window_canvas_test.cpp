@@ -186,13 +186,7 @@ TEST(WindowCanvas, LabelsDrawSizeBoldAndSlantTags) {
 TEST(WindowCanvas, AWideWindowShowsNothingOutsideTheCentredPortraitFrame) {
     SKIP_WITHOUT_WINDOW();
     testsupport::TempDir dir;
-    {
-        // a returning player: the title with all its buttons and the offer's panels set up
-        auto r = testsupport::RunScript(dir.Path() / "first.txt", std::string(testsupport::kAgeGate) + testsupport::kIntoRun,
-                                        dir.Path() / "data", dir.Path() / "first.json", 120);
-        ASSERT_EQ(r.code, 0) << r.output;
-        testsupport::ClaimTodaysCalendarIn(dir.Path() / "data");
-    }
+    ASSERT_NO_FATAL_FAILURE(testsupport::MakeReturningPlayer(dir.Path()));
     const auto shot = dir.Path() / "wide.png";
     std::string cmd;
     ASSERT_TRUE(testsupport::ShootWindowSized("--start-scene main --frames 90 --data " + (dir.Path() / "data").string(),

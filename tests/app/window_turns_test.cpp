@@ -26,12 +26,7 @@ Rgb At(const testsupport::Picture& p, int x, int y) {  // y from the top
 TEST(WindowTurns, TheWheelsPrizesSitOnTheirWedgesAllRoundTheRim) {
     SKIP_WITHOUT_WINDOW();
     testsupport::TempDir dir;
-    {
-        auto r = testsupport::RunScript(dir.Path() / "first.txt", std::string(testsupport::kAgeGate) + testsupport::kIntoRun,
-                                        dir.Path() / "data", dir.Path() / "first.json", 120);
-        ASSERT_EQ(r.code, 0) << r.output;
-        testsupport::ClaimTodaysCalendarIn(dir.Path() / "data");
-    }
+    ASSERT_NO_FATAL_FAILURE(testsupport::MakeReturningPlayer(dir.Path()));
     std::string cmd;
     ASSERT_TRUE(testsupport::ShootScript(dir.Path(), "wheel",
                                          "@30 press MenuManager/MenuMain/Panel/Wheel\n"
