@@ -23,7 +23,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RectTransform.h"
 #include "services/ConsentForm.h"
 #include "services/VideoRewardManager.h"
 
@@ -31,13 +30,6 @@ namespace Vantrel::GameEngine {
 
 namespace {
 constexpr float kSpinSeconds = 5;
-constexpr float kPi = 3.14159265358979f;
-
-// A point on the wheel at angle degrees (0 is straight up, negative turns clockwise).
-eng::Vector2 OnWheel(float degrees, float radius) {
-    float a = degrees * kPi / 180.0f;
-    return {-std::sin(a) * radius, std::cos(a) * radius};
-}
 
 float Wait(const eng::Ref<UIPopup>& slide) { return slide ? slide->speed : 0.0f; }
 void Toggle(const eng::Ref<UIPopup>& slide) {
@@ -72,7 +64,6 @@ void MenuWheelSpin::SetArrow(float angle) {
         eng::Vector3 e = a->transform().LocalEulerAngles();
         a->transform().SetLocalEulerAngles({e.x, e.y, angle});
     }
-    if (eng::GameObject* tip = arrowTip.Get()) eng::RectTransform::Of(tip)->anchoredPosition = OnWheel(angle, wheelRadius);
 }
 
 void MenuWheelSpin::Start() {
@@ -182,7 +173,6 @@ void MenuWheelSpin::RandomiseSegments() {
                                   : std::to_string(entry.rewardValue);
             eng::Vector3 e = t.LocalEulerAngles();
             t.SetLocalEulerAngles({e.x, e.y, z});
-            eng::RectTransform::Of(seg)->anchoredPosition = OnWheel(z, wheelRadius);
         }
         free.erase(std::find(free.begin(), free.end(), key));
     }

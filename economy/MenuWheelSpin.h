@@ -46,10 +46,6 @@ class MenuWheelSpin : public IMenu {
     RewardCollection::Template coinAnimation, gemAnimation;
     // the holder's children are the eight segments (each a picture and a value label)
     eng::Ref<eng::GameObject> segmentHolder, arrow;
-    // The window draws no rotation: the segments are also placed around the wheel at this
-    // radius, and the arrow's tip follows its angle.
-    float wheelRadius = 300;
-    eng::Ref<eng::GameObject> arrowTip;
 
     // Key k covers (-45k, -45(k+1)) degrees.
     static eng::Vector2 SegmentRange(int key) { return {-45.0f * key, -45.0f * (key + 1)}; }

@@ -148,6 +148,8 @@ void MenuManager::PopMenu(bool showNextMenu) {
     IMenu* top = Top();
     _menuStack.pop_back();
     if (top) top->Hide();
+    // the pre-run popup left by the back key slides away, so the next Play slides it in again
+    if (top && top == shoppingListPopup.Get() && ShoppingListPopupShowing()) CloseShoppingListPopup();
     if (!showNextMenu) return;
     if (_menuStack.empty()) {
         eng::Application::Quit();
@@ -296,6 +298,11 @@ void MenuManager::DisplayRunPopup() {
 void MenuManager::CloseShoppingListPopup() {
     if (!shoppingListPopup) return;
     if (auto* slide = shoppingListPopup->GetComponent<UIPopup>()) slide->Popup();
+}
+
+bool MenuManager::ShoppingListPopupShowing() const {
+    const UIPopup* slide = shoppingListPopup ? shoppingListPopup->GetComponent<UIPopup>() : nullptr;
+    return slide && slide->IsShowing();
 }
 
 void MenuManager::DisplayChallengeEndMenu() {

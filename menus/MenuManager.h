@@ -76,7 +76,9 @@ class MenuManager : public eng::Component {
     void DisplayPauseMenu();
     void DisplayPlayMenu();
     void DisplayRunPopup();
+    // Toggles the pre-run popup's slide; the popup's continue and the back key close it with it.
     void CloseShoppingListPopup();
+    bool ShoppingListPopupShowing() const;
     void DisplayChallengeEndMenu();
     void OnDeathMenuShow();
     void DisplayAgeSelection();

@@ -153,7 +153,23 @@ void DailyRewardsPopup::OnUpdate() { UpdateReturnText(); }
 
 void DailyRewardsPopup::UpdateReturnText() {
     if (!panel || !panel->ActiveSelf()) return;
-    if (auto* l = returnLaterText.Get()) l->text = ReturnText(UtcNow());
+    // written while it shows: a claim that is due shows no countdown
+    if (auto* l = returnLaterText.Get(); l && l->gameObject()->ActiveSelf()) l->text = ReturnText(UtcNow());
+}
+
+void DailyRewardsPopup::ShowReturnText(bool show) {
+    eng::Label* l = returnLaterText.Get();
+    if (!l) return;
+    UIPopup* slide = returnLaterAnimation.Get();
+    if (show) {
+        l->gameObject()->SetActive(true);
+        if (slide) slide->Show();
+        UpdateReturnText();
+        return;
+    }
+    if (slide) slide->ResetToHide();
+    l->gameObject()->SetActive(false);
+    l->text.clear();
 }
 
 eng::Routine DailyRewardsPopup::Animated(bool out, std::function<void()> finish) {
@@ -174,11 +190,13 @@ void DailyRewardsPopup::SetLayout() {
         if (auto* b = claimButton.Get()) b->gameObject()->SetActive(true);
         if (auto* s = claimButtonAnimation.Get()) s->Show();
         if (auto* b = closeButton.Get()) b->gameObject()->SetActive(false);
+        // the countdown shares the claim button's place: it waits until the claim is made
+        ShowReturnText(false);
         return;
     }
     if (auto* b = claimButton.Get()) b->gameObject()->SetActive(false);
     if (auto* b = closeButton.Get()) b->gameObject()->SetActive(true);
-    if (auto* s = returnLaterAnimation.Get()) s->Show();
+    ShowReturnText(true);
 }
 
 // ---------------------------------------------------------------- the card
@@ -267,7 +285,7 @@ void DailyRewardsPopup::ClaimReward() {
     if (auto* c = collectionScreen.Get()) c->SetActive(true);
     if (auto* b = claimButton.Get()) b->gameObject()->SetActive(false);
     if (auto* b = closeButton.Get()) b->gameObject()->SetActive(true);
-    if (auto* l = returnLaterText.Get()) l->gameObject()->SetActive(true);
+    ShowReturnText(true);
     if (auto* b = collectionClaimButton.Get()) {
         b->gameObject()->SetActive(true);
         eng::RectTransform::Of(b->gameObject())->anchoredPosition.x = _specialReward ? 0 : -350;

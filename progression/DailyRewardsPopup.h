@@ -117,6 +117,8 @@ class DailyRewardsPopup : public IMenu {
     void InitialiseSpecialReward(const SpecialReward& entry);
     void ResetDailyReward();
     void UpdateReturnText();
+    // The countdown label shown (slid in, its text written) or hidden.
+    void ShowReturnText(bool show);
     void DaysComplete();
     void ResetClaimTime();
 

@@ -142,6 +142,18 @@ inline constexpr eng::Color kWindow{0.96f, 0.94f, 0.88f, 1};
 inline constexpr eng::Color kInk{0.15f, 0.12f, 0.10f, 1};
 inline constexpr eng::Color kPurple{0.55f, 0.30f, 0.75f, 1};
 }  // namespace palette
+
+// The reward kinds' pictures (drawn by resources/Pictures/make_interface.py), shown untinted.
+namespace rewards {
+inline constexpr const char* kCoins = "Pictures/Interface/Rewards/Coins";
+inline constexpr const char* kCoinPile = "Pictures/Interface/Rewards/CoinPile";
+inline constexpr const char* kGems = "Pictures/Interface/Rewards/Gems";
+inline constexpr const char* kShields = "Pictures/Interface/Rewards/Shields";
+inline constexpr const char* kBoosts = "Pictures/Interface/Rewards/Boosts";
+inline constexpr const char* kAttachment = "Pictures/Interface/Rewards/Attachment";
+inline constexpr const char* kCharacter = "Pictures/Interface/Rewards/Character";
+inline constexpr const char* kStamp = "Pictures/Interface/Rewards/Stamp";
+}  // namespace rewards
 // The scratch-card screen (hidden); the router's scratch-card screen.
 Vantrel::GameEngine::MenuScratchCard* BuildScratchCardMenu(eng::Transform* router);
 

@@ -191,15 +191,32 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Ok() const { return impl_->program != 0; }
 
-void GlRenderer::Render(int width, int height) {
+Viewport PortraitViewport(int width, int height) {
+    constexpr float kLayoutW = 1080, kLayoutH = 1920;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float s = std::min(w / kLayoutW, h / kLayoutH);
+    const float x0 = w / 2 - kLayoutW / 2 * s, y0 = h / 2 - kLayoutH / 2 * s;
+    return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), static_cast<int>(std::ceil(kLayoutW * s)),
+            static_cast<int>(std::ceil(kLayoutH * s))};
+}
+
+void GlRenderer::Render(int width, int height, Viewport v) {
     eng::Camera* cam = eng::Camera::Main();
     eng::Color bg = cam ? cam->backgroundColor : eng::Color{0.42f, 0.68f, 0.93f, 1};
     glViewport(0, 0, width, height);
-    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!eng::Engine::Exists()) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, std::max(v.w, 0), std::max(v.h, 0));
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(v.x, v.y, v.w, v.h);
+    if (!eng::Engine::Exists()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
 
-    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    float aspect = v.h > 0 ? static_cast<float>(v.w) / static_cast<float>(v.h) : 1.0f;
     Mat4 proj, view;
     if (cam) {
         proj = cam->orthographic ? Ortho(cam->orthographicSize, aspect, cam->nearClipPlane, cam->farClipPlane)
@@ -276,6 +293,8 @@ void GlRenderer::Render(int width, int height) {
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(buf.size() / 7));
     }
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
 }
 
 }  // namespace app

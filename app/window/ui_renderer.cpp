@@ -32,8 +32,14 @@ constexpr const char* kFontPaths[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/TTF/DejaVuSans.ttf",
 };
+// bold text has its own face (in the same package); without it bold is drawn regular
+constexpr const char* kBoldFontPaths[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+};
+constexpr float kItalicSlant = 0.2f;  // slanted text leans this far right per unit of height
 constexpr float kBakePixels = 64;  // glyphs are baked once at this size and scaled
-constexpr int kAtlas = 1024;
+constexpr int kAtlas = 2048;  // room for every glyph of a face at the baked size, bold ones included
 constexpr int kFirstChar = 32, kCharCount = 224;  // Latin-1
 
 const char* kVertex = R"(#version 330 core
@@ -80,7 +86,7 @@ int NextCodepoint(const std::string& s, size_t& i) {
 }  // namespace
 
 struct UiRenderer::Impl {
-    GLuint program = 0, vao = 0, vbo = 0, white = 0, fontTex = 0;
+    GLuint program = 0, vao = 0, vbo = 0, white = 0;
     GLint glyphsLoc = -1, useMaskLoc = -1, maskLoc = -1;
     // cover masks by image, uploaded again when the image's mask version moves on
     struct MaskTex {
@@ -89,9 +95,15 @@ struct UiRenderer::Impl {
         const eng::Texture2D* source = nullptr;
     };
     std::unordered_map<const eng::Image*, MaskTex> masks;
+    // one baked atlas per face: 0 regular, 1 bold
+    struct Face {
+        bool ok = false;
+        GLuint tex = 0;
+        stbtt_packedchar chars[kCharCount];
+        float ascent = 0, descent = 0;
+    };
+    Face faces[2];
     bool haveFont = false;
-    stbtt_packedchar chars[kCharCount];
-    float ascent = 0, descent = 0;
     std::unordered_map<std::string, GLuint> textures;  // sprite path -> texture (0: unreadable)
     // pictures made at run time (downloads), uploaded once each; the weak pointer tells a
     // picture from a later one at the same address
@@ -147,34 +159,45 @@ struct UiRenderer::Impl {
     }
 
     void LoadFont() {
+        haveFont = LoadFace(kFontPaths, faces[0]);
+        if (!haveFont) {
+            eng::Log::Error("UI: no DejaVu Sans font found (package fonts-dejavu-core); labels are not drawn");
+            return;
+        }
+        if (!LoadFace(kBoldFontPaths, faces[1]))
+            eng::Log::Warning("UI: no DejaVu Sans Bold font found; bold text is drawn regular");
+    }
+
+    template <size_t N>
+    bool LoadFace(const char* const (&paths)[N], Face& face) {
         std::vector<unsigned char> ttf;
-        for (const char* p : kFontPaths) {
+        for (const char* p : paths) {
             std::ifstream in(p, std::ios::binary);
             if (!in) continue;
             ttf.assign(std::istreambuf_iterator<char>(in), {});
             break;
         }
-        if (ttf.empty()) {
-            eng::Log::Error("UI: no DejaVu Sans font found (package fonts-dejavu-core); labels are not drawn");
-            return;
-        }
+        if (ttf.empty()) return false;
         std::vector<unsigned char> atlas(static_cast<size_t>(kAtlas) * kAtlas);
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, atlas.data(), kAtlas, kAtlas, 0, 1, nullptr)) return;
+        if (!stbtt_PackBegin(&pc, atlas.data(), kAtlas, kAtlas, 0, 1, nullptr)) return false;
         stbtt_PackSetOversampling(&pc, 2, 2);
-        int packed = stbtt_PackFontRange(&pc, ttf.data(), 0, kBakePixels, kFirstChar, kCharCount, chars);
+        int packed = stbtt_PackFontRange(&pc, ttf.data(), 0, kBakePixels, kFirstChar, kCharCount, face.chars);
         stbtt_PackEnd(&pc);
-        if (!packed) return;
+        if (!packed) return false;
         stbtt_fontinfo info;
         stbtt_InitFont(&info, ttf.data(), 0);
         int a, d, g;
         stbtt_GetFontVMetrics(&info, &a, &d, &g);
-        float s = stbtt_ScaleForPixelHeight(&info, kBakePixels);
-        ascent = static_cast<float>(a) * s;
-        descent = static_cast<float>(d) * s;
-        fontTex = MakeTexture(atlas.data(), kAtlas, kAtlas, 1);
-        haveFont = true;
+        float sc = stbtt_ScaleForPixelHeight(&info, kBakePixels);
+        face.ascent = static_cast<float>(a) * sc;
+        face.descent = static_cast<float>(d) * sc;
+        face.tex = MakeTexture(atlas.data(), kAtlas, kAtlas, 1);
+        face.ok = true;
+        return true;
     }
+
+    const Face& FaceFor(bool bold) const { return bold && faces[1].ok ? faces[1] : faces[0]; }
 
     GLuint Sprite(const std::string& path) {
         auto it = textures.find(path);
@@ -207,13 +230,18 @@ struct UiRenderer::Impl {
 
     eng::Vector2 ToScreen(eng::Vector2 c) const { return canvas->CanvasToScreen(c, static_cast<float>(w), static_cast<float>(h)); }
 
-    // A screen-pixel quad with texture coordinates.
-    void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, eng::Color c) {
-        auto ndc = [&](float x, float y, float u, float v) {
-            return Vertex{x / static_cast<float>(w) * 2 - 1, y / static_cast<float>(h) * 2 - 1, u, v, c.r, c.g, c.b, c.a};
+    eng::Vector2 ToScreen(const eng::CanvasPlacement& p, eng::Vector2 local) const { return ToScreen(p.At(local)); }
+
+    // A screen-pixel quad with texture coordinates: corners a (u0, v0), b (u1, v0), c (u1, v1),
+    // d (u0, v1), so a turned element is drawn turned.
+    void Quad(eng::Vector2 a, eng::Vector2 b, eng::Vector2 c, eng::Vector2 d, float u0, float v0, float u1, float v1,
+              eng::Color col) {
+        auto ndc = [&](eng::Vector2 p, float u, float v) {
+            return Vertex{p.x / static_cast<float>(w) * 2 - 1, p.y / static_cast<float>(h) * 2 - 1, u, v,
+                          col.r, col.g, col.b, col.a};
         };
-        Vertex a = ndc(x0, y0, u0, v0), b = ndc(x1, y0, u1, v0), cc = ndc(x1, y1, u1, v1), d = ndc(x0, y1, u0, v1);
-        verts.insert(verts.end(), {a, b, cc, a, cc, d});
+        Vertex va = ndc(a, u0, v0), vb = ndc(b, u1, v0), vc = ndc(c, u1, v1), vd = ndc(d, u0, v1);
+        verts.insert(verts.end(), {va, vb, vc, va, vc, vd});
     }
 
     void Flush(GLuint tex, bool glyphs) {
@@ -228,13 +256,13 @@ struct UiRenderer::Impl {
     }
 
     void DrawImage(const eng::GameObject* go, const eng::Image& img) {
-        eng::Rect r = eng::CanvasRect(go);
-        eng::Vector2 p0 = ToScreen({r.x, r.y}), p1 = ToScreen({r.x + r.width, r.y + r.height});
+        const eng::CanvasPlacement pl = eng::PlacementOf(go);
         float fill = img.filled ? std::clamp(img.fillAmount, 0.0f, 1.0f) : 1.0f;
         if (fill <= 0 || img.color.a <= 0) return;
         GLuint tex = img.picture ? Picture(img.picture) : (img.sprite.empty() ? 0 : Sprite(img.sprite));
-        float x1 = p0.x + (p1.x - p0.x) * fill;
-        Quad(p0.x, p0.y, x1, p1.y, 0, 0, fill, 1, img.color);
+        const float x0 = -pl.size.x / 2, x1 = x0 + pl.size.x * fill, y0 = -pl.size.y / 2, y1 = pl.size.y / 2;
+        Quad(ToScreen(pl, {x0, y0}), ToScreen(pl, {x1, y0}), ToScreen(pl, {x1, y1}), ToScreen(pl, {x0, y1}), 0, 0, fill,
+             1, img.color);
         const eng::Texture2D* m = img.mask.get();
         if (m && m->Width() > 0 && m->Height() > 0) {
             MaskTex& mt = masks[&img];
@@ -261,76 +289,120 @@ struct UiRenderer::Impl {
         Flush(tex ? tex : white, false);
     }
 
-    float Advance(int cp) const { return chars[cp - kFirstChar].xadvance; }
-
+    // Lays the label's runs into lines in its own units (origin at its centre, y up) and draws
+    // them through its placement, so a turned label turns with its parent.
     void DrawLabel(const eng::GameObject* go, const eng::Label& label) {
         if (!haveFont) return;
-        eng::Rect r = eng::CanvasRect(go);
-        eng::Vector2 s;
-        eng::CanvasRect(go, &s);
-        float px = label.fontSize * scale * std::fabs(s.y);  // font pixels on screen
-        if (px < 1) return;
-        float k = px / kBakePixels;
-        float boxW = r.width * scale;
-        // words laid into lines that fit the label's width
+        const eng::CanvasPlacement pl = eng::PlacementOf(go);
+        const float unitPx = scale * std::hypot(pl.axisY.x, pl.axisY.y);  // screen pixels per label unit
+        if (label.fontSize * unitPx < 1) return;
+        const float boxW = pl.size.x, boxH = pl.size.y;
         struct Glyph {
             int cp;
             eng::Color color;
+            float k;  // label units per baked pixel
+            bool bold, italic;
         };
-        std::vector<std::vector<Glyph>> lines(1);
-        std::vector<float> widths(1, 0);
-        for (auto& run : label.Runs()) {
-            size_t i = 0;
-            while (i < run.text.size()) {
-                if (run.text[i] == '\n') {
-                    ++i;
-                    lines.emplace_back();
-                    widths.push_back(0);
-                    continue;
-                }
-                int cp = NextCodepoint(run.text, i);
-                float adv = Advance(cp) * k;
-                if (cp == ' ' && widths.back() > 0) {
-                    // break before a word that would overflow
-                    size_t j = i;
-                    float word = adv;
-                    while (j < run.text.size() && run.text[j] != ' ' && run.text[j] != '\n') {
-                        int c2 = NextCodepoint(run.text, j);
-                        word += Advance(c2) * k;
-                    }
-                    if (widths.back() + word > boxW) {
+        struct Line {
+            std::vector<Glyph> glyphs;
+            float width = 0, ascent = 0, height = 0;
+        };
+        std::vector<Line> lines;
+        auto grow = [&](Line& l, const Face& f, float k) {
+            l.ascent = std::max(l.ascent, f.ascent * k);
+            l.height = std::max(l.height, (f.ascent - f.descent) * k);
+        };
+        const std::vector<eng::Label::Run> runs = label.Runs();
+        // words laid into lines that fit the label's width, at `fit` times the text's sizes
+        auto layout = [&](float fit) {
+            lines.assign(1, Line{});
+            for (auto& run : runs) {
+                const Face& face = FaceFor(run.bold);
+                const float k = (run.size > 0 ? run.size : label.fontSize) * fit / kBakePixels;
+                size_t i = 0;
+                while (i < run.text.size()) {
+                    if (run.text[i] == '\n') {
+                        ++i;
+                        grow(lines.back(), face, k);
                         lines.emplace_back();
-                        widths.push_back(0);
                         continue;
                     }
+                    int cp = NextCodepoint(run.text, i);
+                    float adv = face.chars[cp - kFirstChar].xadvance * k;
+                    if (cp == ' ' && lines.back().width > 0) {
+                        // break before a word that would overflow
+                        size_t j = i;
+                        float word = adv;
+                        while (j < run.text.size() && run.text[j] != ' ' && run.text[j] != '\n') {
+                            int c2 = NextCodepoint(run.text, j);
+                            word += face.chars[c2 - kFirstChar].xadvance * k;
+                        }
+                        if (lines.back().width + word > boxW) {
+                            lines.emplace_back();
+                            continue;
+                        }
+                    }
+                    lines.back().glyphs.push_back({cp, run.color, k, run.bold, run.italic});
+                    lines.back().width += adv;
+                    grow(lines.back(), face, k);
                 }
-                lines.back().push_back({cp, run.color});
-                widths.back() += adv;
             }
+            for (Line& l : lines)
+                if (l.height <= 0) grow(l, faces[0], label.fontSize * fit / kBakePixels);  // an empty line keeps the label's height
+        };
+        layout(1);
+        float widest = 0, totalH = 0;
+        for (const Line& l : lines) {
+            widest = std::max(widest, l.width);
+            totalH += l.height;
         }
-        float lineH = (ascent - descent) * k;
-        float totalH = lineH * static_cast<float>(lines.size());
-        eng::Vector2 topLeft = ToScreen({r.x, r.y + r.height});
-        float boxH = r.height * scale;
-        bool left = label.alignment == eng::TextAnchor::UpperLeft || label.alignment == eng::TextAnchor::MiddleLeft;
-        float top = topLeft.y - (boxH - totalH) / 2;  // vertically centred
+        if (label.bestFit && (widest > boxW || totalH > boxH) && widest > 0 && totalH > 0) {
+            layout(std::min(boxW / widest, boxH / totalH));
+            totalH = 0;
+            for (const Line& l : lines) totalH += l.height;
+        }
+        const bool left = label.alignment == eng::TextAnchor::UpperLeft || label.alignment == eng::TextAnchor::MiddleLeft;
+        float top = boxH / 2 - (boxH - totalH) / 2;  // vertically centred
         if (label.alignment == eng::TextAnchor::UpperLeft || label.alignment == eng::TextAnchor::UpperCenter)
-            top = topLeft.y;
-        for (size_t li = 0; li < lines.size(); ++li) {
-            float x = topLeft.x + (left ? 0 : (boxW - widths[li]) / 2);
-            float baseline = top - ascent * k - lineH * static_cast<float>(li);
-            for (auto& g : lines[li]) {
-                const stbtt_packedchar& c = chars[g.cp - kFirstChar];
-                float gx0 = x + c.xoff * k, gx1 = x + c.xoff2 * k;
-                // the atlas's y runs downwards from the baseline; screen y runs upwards
-                float gy0 = baseline - c.yoff2 * k, gy1 = baseline - c.yoff * k;
-                float u0 = static_cast<float>(c.x0) / kAtlas, u1 = static_cast<float>(c.x1) / kAtlas;
-                float v0 = static_cast<float>(c.y1) / kAtlas, v1 = static_cast<float>(c.y0) / kAtlas;
-                if (g.color.a > 0) Quad(gx0, gy0, gx1, gy1, u0, v0, u1, v1, g.color);
-                x += c.xadvance * k;
+            top = boxH / 2;
+        for (int f = 0; f < 2; ++f) {  // one batch per face
+            float lineTop = top;
+            for (const Line& l : lines) {
+                float x = -boxW / 2 + (left ? 0 : (boxW - l.width) / 2);
+                const float baseline = lineTop - l.ascent;
+                for (const Glyph& g : l.glyphs) {
+                    const Face& face = FaceFor(g.bold);
+                    const stbtt_packedchar& c = face.chars[g.cp - kFirstChar];
+                    if ((&face == &faces[1]) == (f == 1) && g.color.a > 0) {
+                        float gx0 = x + c.xoff * g.k, gx1 = x + c.xoff2 * g.k;
+                        // the atlas's y runs downwards from the baseline; label y runs upwards
+                        float gy0 = baseline - c.yoff2 * g.k, gy1 = baseline - c.yoff * g.k;
+                        const float lean0 = g.italic ? (gy0 - baseline) * kItalicSlant : 0;
+                        const float lean1 = g.italic ? (gy1 - baseline) * kItalicSlant : 0;
+                        float u0 = static_cast<float>(c.x0) / kAtlas, u1 = static_cast<float>(c.x1) / kAtlas;
+                        float v0 = static_cast<float>(c.y1) / kAtlas, v1 = static_cast<float>(c.y0) / kAtlas;
+                        Quad(ToScreen(pl, {gx0 + lean0, gy0}), ToScreen(pl, {gx1 + lean0, gy0}),
+                             ToScreen(pl, {gx1 + lean1, gy1}), ToScreen(pl, {gx0 + lean1, gy1}), u0, v0, u1, v1, g.color);
+                    }
+                    x += c.xadvance * g.k;
+                }
+                lineTop -= l.height;
             }
+            if (faces[f].ok) Flush(faces[f].tex, true);
         }
-        Flush(fontTex, true);
+    }
+
+    // Narrows the clip to a screen rectangle (within the clip already on).
+    void ClipTo(eng::Vector2 p0, eng::Vector2 p1) {
+        Clip m{true, static_cast<int>(std::floor(p0.x)), static_cast<int>(std::floor(p0.y)),
+               static_cast<int>(std::ceil(p1.x - p0.x)), static_cast<int>(std::ceil(p1.y - p0.y))};
+        if (clip.on) {
+            int x0 = std::max(m.x, clip.x), y0 = std::max(m.y, clip.y);
+            int x1 = std::min(m.x + m.w, clip.x + clip.w), y1 = std::min(m.y + m.h, clip.y + clip.h);
+            m = {true, x0, y0, x1 - x0, y1 - y0};
+        }
+        clip = m;
+        ApplyClip();
     }
 
     void ApplyClip() {
@@ -357,17 +429,8 @@ struct UiRenderer::Impl {
         }
         if (auto* mask = go->GetComponent<eng::Mask>(); mask && mask->Enabled()) {
             eng::Rect r = eng::CanvasRect(go);
-            eng::Vector2 p0 = ToScreen({r.x, r.y}), p1 = ToScreen({r.x + r.width, r.y + r.height});
-            Clip m{true, static_cast<int>(std::floor(p0.x)), static_cast<int>(std::floor(p0.y)),
-                   static_cast<int>(std::ceil(p1.x - p0.x)), static_cast<int>(std::ceil(p1.y - p0.y))};
-            if (clip.on) {
-                int x0 = std::max(m.x, clip.x), y0 = std::max(m.y, clip.y);
-                int x1 = std::min(m.x + m.w, clip.x + clip.w), y1 = std::min(m.y + m.h, clip.y + clip.h);
-                m = {true, x0, y0, x1 - x0, y1 - y0};
-            }
-            clip = m;
+            ClipTo(ToScreen({r.x, r.y}), ToScreen({r.x + r.width, r.y + r.height}));
             masked = true;
-            ApplyClip();
         }
         for (eng::Transform* ch : go->transform().Children()) Walk(ch->gameObject());
         if (masked) {
@@ -398,8 +461,11 @@ struct UiRenderer::Impl {
             if (!c->Enabled()) continue;
             canvas = c;
             scale = c->ScaleFor(static_cast<float>(w), static_cast<float>(h));
+            // nothing of a canvas shows outside its own frame: a panel slid out to the side
+            // stays out of sight in a window wider than the layout
             clip = {};
-            ApplyClip();
+            const eng::Vector2 half{c->referenceSize.x / 2, c->referenceSize.y / 2};
+            ClipTo(ToScreen({-half.x, -half.y}), ToScreen(half));
             for (eng::Transform* ch : c->transform().Children()) Walk(ch->gameObject());
         }
         glDisable(GL_SCISSOR_TEST);
@@ -419,7 +485,8 @@ UiRenderer::~UiRenderer() {
         if (m.tex) glDeleteTextures(1, &m.tex);
     for (auto& [key, u] : impl_->pictures)
         if (u.tex) glDeleteTextures(1, &u.tex);
-    if (impl_->fontTex) glDeleteTextures(1, &impl_->fontTex);
+    for (auto& f : impl_->faces)
+        if (f.tex) glDeleteTextures(1, &f.tex);
     if (impl_->white) glDeleteTextures(1, &impl_->white);
     glDeleteBuffers(1, &impl_->vbo);
     glDeleteVertexArrays(1, &impl_->vao);

@@ -22,6 +22,8 @@
 #include "platform/host/host_script.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/scenes/scene.h"
+#include "scenes/editor_scene.h"
 
 namespace app {
 
@@ -150,8 +152,12 @@ int RunWindowed(const HostOptions& o) {
     auto imgui = std::make_unique<ImGuiLayer>(window, gl);
     // the window may be resized: the scene, the canvas and taps follow its current size
     int winW = o.width, winH = o.height;
-    engine.onRender = [&renderer, &ui, &imgui, &winW, &winH] {
-        renderer->Render(winW, winH);
+    engine.onRender = [&renderer, &ui, &imgui, &winW, &winH, &engine] {
+        // the game is a portrait one: in a window of another shape it is drawn in the centred
+        // portrait frame, the rest left black; the editor uses the whole window
+        const eng::Scene* scene = engine.Scenes().ActiveScene();
+        const bool editor = scene && scene->Name() == scenes::kEditorScene;
+        renderer->Render(winW, winH, editor ? Viewport{0, 0, winW, winH} : PortraitViewport(winW, winH));
         ui->Render(winW, winH);
         imgui->Render();
     };

@@ -14,6 +14,37 @@
 
 namespace eng {
 
+CanvasPlacement PlacementOf(const GameObject* go) {
+    const GameObject* chain[64];
+    int n = 0;
+    for (const Transform* t = &go->transform(); t && n < 64; t = t->Parent()) {
+        chain[n++] = t->gameObject();
+        if (t->gameObject()->GetComponent<Canvas>()) break;
+    }
+    CanvasPlacement p;
+    for (int i = n - 1; i >= 0; --i) {
+        const GameObject* g = chain[i];
+        const Vector3 ls = g->transform().LocalScale();
+        if (!g->GetComponent<Canvas>()) {
+            if (auto* r = g->GetComponent<RectTransform>()) p.origin = p.At(r->anchoredPosition);
+            const float z = g->transform().LocalEulerAngles().z;
+            if (z != 0) {
+                const float rad = z * 3.14159265358979f / 180.0f, c = std::cos(rad), s = std::sin(rad);
+                const Vector2 ax = p.axisX, ay = p.axisY;
+                p.axisX = {ax.x * c + ay.x * s, ax.y * c + ay.y * s};
+                p.axisY = {ay.x * c - ax.x * s, ay.y * c - ax.y * s};
+            }
+        }
+        p.axisX = {p.axisX.x * ls.x, p.axisX.y * ls.x};
+        p.axisY = {p.axisY.x * ls.y, p.axisY.y * ls.y};
+    }
+    if (auto* c = go->GetComponent<Canvas>())
+        p.size = c->referenceSize;
+    else if (auto* r = go->GetComponent<RectTransform>())
+        p.size = r->sizeDelta;
+    return p;
+}
+
 Canvas* CanvasOf(const GameObject* go) {
     for (const Transform* t = go ? &go->transform() : nullptr; t; t = t->Parent())
         if (auto* c = t->gameObject()->GetComponent<Canvas>()) return c;
@@ -79,7 +110,12 @@ void PointerWalk(const GameObject* go, Vector2 p, const GameObject*& top) {
 }
 }  // namespace
 
+bool Canvas::InFrame(Vector2 p) const {
+    return std::fabs(p.x) <= referenceSize.x / 2 && std::fabs(p.y) <= referenceSize.y / 2;
+}
+
 Component* Canvas::PointerTargetAt(Vector2 p) const {
+    if (!InFrame(p)) return nullptr;
     const GameObject* top = nullptr;
     for (Transform* ch : transform().Children()) PointerWalk(ch->gameObject(), p, top);
     for (const Transform* t = top ? &top->transform() : nullptr; t; t = t->Parent())
@@ -129,6 +165,7 @@ void Canvas::DeliverPointer(const Touch& t, size_t f) {
 }
 
 GameObject* Canvas::HitTest(Vector2 p) const {
+    if (!InFrame(p)) return nullptr;
     GameObject* top = nullptr;
     HitWalk(gameObject(), p, top);
     return top;

@@ -28,7 +28,12 @@ class Canvas : public Component {
     Vector2 ScreenToCanvas(Vector2 screen, float screenW, float screenH) const;
     Vector2 CanvasToScreen(Vector2 canvas, float screenW, float screenH) const;
 
-    // The topmost button under a canvas point (pressable or not); none when there is none.
+    // The layout's own frame (the reference size about the centre): the window draws nothing of
+    // the canvas outside it, so nothing outside it takes a tap either.
+    bool InFrame(Vector2 canvasPoint) const;
+
+    // The topmost button under a canvas point (pressable or not); none when there is none or
+    // the point is outside the frame.
     GameObject* HitTest(Vector2 canvasPoint) const;
 
     // The topmost picture under a canvas point that takes pointers (raycastTarget), and the
@@ -53,7 +58,17 @@ private:
 };
 
 // The element's rectangle in its canvas's space (x, y the lower left corner), and its scale.
+// Turns are left out: taps and masks work on this upright rectangle.
 Rect CanvasRect(const GameObject* go, Vector2* scaleOut = nullptr);
+
+// Where an element's own units land in its canvas's space, turns about z included: a point
+// (x, y) of the element (origin at its centre, y up) is at origin + x * axisX + y * axisY.
+struct CanvasPlacement {
+    Vector2 origin{0, 0}, axisX{1, 0}, axisY{0, 1};
+    Vector2 size{0, 0};  // the element's own size (its rect's size delta)
+    Vector2 At(Vector2 p) const { return {origin.x + axisX.x * p.x + axisY.x * p.y, origin.y + axisX.y * p.x + axisY.y * p.y}; }
+};
+CanvasPlacement PlacementOf(const GameObject* go);
 // The canvas an element belongs to; none when it is not under one.
 Canvas* CanvasOf(const GameObject* go);
 

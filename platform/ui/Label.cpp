@@ -9,6 +9,19 @@ int Hex(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+// "N" as a positive font size; false when the text is not one.
+bool ParseSize(std::string_view t, float& out) {
+    if (t.empty() || t.size() > 6) return false;
+    float v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<float>(c - '0');
+    }
+    if (v <= 0) return false;
+    out = v;
+    return true;
+}
 }  // namespace
 
 bool ParseHtmlColor(std::string_view t, Color& out) {
@@ -25,10 +38,12 @@ bool ParseHtmlColor(std::string_view t, Color& out) {
 
 std::vector<Label::Run> Label::Runs() const {
     std::vector<Run> runs;
-    std::vector<Color> stack{color};
+    std::vector<Color> colours{color};
+    std::vector<float> sizes{fontSize};
+    int bold = 0, italic = 0;
     std::string cur;
     auto flush = [&] {
-        if (!cur.empty()) runs.push_back({cur, stack.back()});
+        if (!cur.empty()) runs.push_back({cur, colours.back(), sizes.back(), bold > 0, italic > 0});
         cur.clear();
     };
     size_t i = 0;
@@ -38,15 +53,30 @@ std::vector<Label::Run> Label::Runs() const {
             if (close != std::string::npos) {
                 std::string_view tag(text.data() + i + 1, close - i - 1);
                 Color c;
+                float size = 0;
+                bool known = true;
                 if (tag.substr(0, 6) == "color=" && ParseHtmlColor(tag.substr(6), c)) {
                     flush();
-                    stack.push_back(c);
-                    i = close + 1;
-                    continue;
-                }
-                if (tag == "/color" && stack.size() > 1) {
+                    colours.push_back(c);
+                } else if (tag == "/color" && colours.size() > 1) {
                     flush();
-                    stack.pop_back();
+                    colours.pop_back();
+                } else if (tag.substr(0, 5) == "size=" && ParseSize(tag.substr(5), size)) {
+                    flush();
+                    sizes.push_back(size);
+                } else if (tag == "/size" && sizes.size() > 1) {
+                    flush();
+                    sizes.pop_back();
+                } else if (tag == "b" || tag == "i") {
+                    flush();
+                    ++(tag == "b" ? bold : italic);
+                } else if ((tag == "/b" && bold > 0) || (tag == "/i" && italic > 0)) {
+                    flush();
+                    --(tag == "/b" ? bold : italic);
+                } else {
+                    known = false;
+                }
+                if (known) {
                     i = close + 1;
                     continue;
                 }

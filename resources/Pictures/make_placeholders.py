@@ -36,21 +36,26 @@ def colour_for(path):
     return 96 + h[0] % 160, 96 + h[1] % 160, 96 + h[2] % 160
 
 
+def encode_png(width, height, rows):
+    """A PNG of RGBA rows (each `width` x 4 bytes), top row first."""
+    raw = b"".join(b"\x00" + bytes(r) for r in rows)
+
+    def chunk(tag, body):
+        return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+            chunk(b"IEND", b""))
+
+
 def png(width, height, rgb):
     fill = bytes(rgb) + b"\xff"
     frame = bytes(c // 2 for c in rgb) + b"\xff"
     rows = []
     for y in range(height):
         edge_row = y < 3 or y >= height - 3
-        row = b"".join(frame if edge_row or x < 3 or x >= width - 3 else fill for x in range(width))
-        rows.append(b"\x00" + row)
-
-    def chunk(tag, body):
-        return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) +
-            chunk(b"IEND", b""))
+        rows.append(b"".join(frame if edge_row or x < 3 or x >= width - 3 else fill for x in range(width)))
+    return encode_png(width, height, rows)
 
 
 def picture_paths(value, out):

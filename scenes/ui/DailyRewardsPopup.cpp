@@ -19,13 +19,6 @@ namespace {
 constexpr eng::Color kSlot{1, 1, 1, 1};
 constexpr eng::Color kBurst{1.0f, 0.9f, 0.4f, 0.55f};
 
-eng::Color KindColour(RewardType t) {
-    switch (t) {
-        case RewardType::Gems: return store::kGem;
-        case RewardType::Shields: return palette::kPurple;
-        default: return store::kGold;
-    }
-}
 }  // namespace
 
 DailyRewardsPopup* BuildDailyRewardsPopup(eng::Transform* router) {
@@ -54,7 +47,7 @@ DailyRewardsPopup* BuildDailyRewardsPopup(eng::Transform* router) {
         eng::Transform* d = &day->transform();
         UiPanel("Background", d, {0, 0}, size, kSlot)->raycastTarget = false;
         UiPanel("StarBurst", d, {0, 10}, {size.x - 20, 200}, kBurst)->raycastTarget = false;
-        eng::Image* icon = UiPanel("Icon", d, {0, 10}, {90, 90}, KindColour(slots[i].first));
+        eng::Image* icon = UiPanel("Icon", d, {0, 10}, {90, 90}, eng::Color::White());
         icon->raycastTarget = false;
         UiLabel("DayText", d, {0, 115}, {size.x, 60}, "Day", 40, kInk);
         UiLabel("PrizeText", d, {0, -110}, {size.x, 60}, "", 44, kInk);
@@ -72,22 +65,26 @@ DailyRewardsPopup* BuildDailyRewardsPopup(eng::Transform* router) {
     saddle.daysComplete = 12;
     saddle.prizeText = "Free saddle!";
     popup->specialRewards.push_back(saddle);
-    popup->icons = {{R::Coins, "DailyRewards/Coins", 1.0f, 0},
-                    {R::Coins, "DailyRewards/CoinPile", 1.3f, 900},
-                    {R::Gems, "DailyRewards/Gems", 1.0f, 0},
-                    {R::Shields, "DailyRewards/Shields", 1.0f, 0}};
-    popup->dayComplete = "DailyRewards/Stamp";
+    popup->icons = {{R::Coins, rewards::kCoins, 1.0f, 0},
+                    {R::Coins, rewards::kCoinPile, 1.3f, 900},
+                    {R::Gems, rewards::kGems, 1.0f, 0},
+                    {R::Shields, rewards::kShields, 1.0f, 0}};
+    popup->dayComplete = rewards::kStamp;
 
+    // the claim button and the countdown take turns at one place, each sliding up into it
     popup->claimButton = UiButton("Claim", w, {0, -420}, {460, 140}, "CLAIM", kGreen);
+    popup->claimButtonAnimation = UiSlide(popup->claimButton->gameObject(), {0, -420}, {0, -1100});
     popup->closeButton = UiButton("Close", w, {0, -620}, {420, 120}, "CLOSE", kRed);
-    eng::Label* later = UiLabel("ReturnLater", w, {0, -420}, {900, 160}, "", 44, kInk);
+    eng::Label* later = UiLabel("ReturnLater", w, {0, -420}, {900, 220}, "", 44, kInk);
     popup->returnLaterText = later;
+    popup->returnLaterAnimation = UiSlide(later->gameObject(), {0, -420}, {0, -1100});
+    later->gameObject()->SetActive(false);
 
     eng::Image* collection = UiPanel("Collection", w, {0, 0}, {1000, 1500}, kWindow);
     popup->collectionScreen = collection->gameObject();
     eng::Transform* c = &collection->transform();
     UiLabel("Title", c, {0, 450}, {900, 120}, "YOUR REWARD", 72, kInk);
-    popup->collectionScreenPrize = UiPanel("Prize", c, {0, 150}, {260, 260}, kGold);
+    popup->collectionScreenPrize = UiPanel("Prize", c, {0, 150}, {260, 260}, eng::Color::White());
     popup->collectionScreenValue = UiLabel("Value", c, {0, -60}, {600, 120}, "", 80, kInk);
     popup->collectionClaimButton = UiButton("Collect", c, {-350, -400}, {260, 140}, "COLLECT", kGreen);
     popup->collectionDoubleButton = UiButton("Double", c, {180, -400}, {520, 140}, "DOUBLE (VIDEO)", kBlue);

@@ -26,20 +26,21 @@ MenuCharacterSelect* BuildCharacterSelect(eng::Transform* router) {
     menu->panel = panel;
     eng::Transform* p = &panel->transform();
 
-    // the top panel slides down from above the canvas
-    eng::Image* top = UiPanel("Top", p, {0, 1400}, {1040, 380}, kBar);
-    menu->topCenterPanelAnimation = UiSlide(top->gameObject(), {0, 590}, {0, 1400});
+    // the top panel slides down from above the canvas; it keeps to a band under the top bar so
+    // the model below it shows whole
+    eng::Image* top = UiPanel("Top", p, {0, 1400}, {1040, 300}, kBar);
+    menu->topCenterPanelAnimation = UiSlide(top->gameObject(), {0, 640}, {0, 1400});
     eng::Transform* t = &top->transform();
-    menu->characterNameText = UiLabel("Name", t, {0, 125}, {1000, 90}, "", 68, kGold);
-    menu->characterDescriptionText = UiLabel("Description", t, {0, 50}, {1000, 60}, "", 34);
-    menu->purchaseButton = UiButton("Buy", t, {-260, -85}, {420, 130}, "", kGreen);
-    menu->characterPriceText = UiLabel("Price", &menu->purchaseButton->transform(), {-47, 0}, {260, 110}, "", 52);
-    menu->currencyImage = UiPanel("Currency", &menu->purchaseButton->transform(), {120, 0}, {80, 80}, eng::Color::White());
-    menu->selectedButton = UiButton("Selected", t, {-260, -85}, {420, 130}, "SELECTED", kPurple);
-    menu->customiseButton = UiButton("Customise", t, {260, -85}, {420, 130}, "CUSTOMISE", kBlue);
+    menu->characterNameText = UiLabel("Name", t, {0, 100}, {1000, 80}, "", 62, kGold);
+    menu->characterDescriptionText = UiLabel("Description", t, {0, 35}, {1000, 50}, "", 32);
+    menu->purchaseButton = UiButton("Buy", t, {-260, -75}, {420, 110}, "", kGreen);
+    menu->characterPriceText = UiLabel("Price", &menu->purchaseButton->transform(), {-47, 0}, {260, 100}, "", 50);
+    menu->currencyImage = UiPanel("Currency", &menu->purchaseButton->transform(), {120, 0}, {76, 76}, eng::Color::White());
+    menu->selectedButton = UiButton("Selected", t, {-260, -75}, {420, 110}, "SELECTED", kPurple);
+    menu->customiseButton = UiButton("Customise", t, {260, -75}, {420, 110}, "CUSTOMISE", kBlue);
     // the trial shows only for a character not selected, customise only for the selected one
-    eng::GameObject* trialParent = UiObject("TrialOffer", t, {260, -85}, {420, 130});
-    menu->trialButton = UiButton("Trial", &trialParent->transform(), {0, 0}, {420, 130}, "TRY (VIDEO)", kGold);
+    eng::GameObject* trialParent = UiObject("TrialOffer", t, {260, -75}, {420, 110});
+    menu->trialButton = UiButton("Trial", &trialParent->transform(), {0, 0}, {420, 110}, "TRY (VIDEO)", kGold);
 
     // the portraits' strip, wider than the canvas with a full roster, is shown scaled
     const characters::BottomArea bottom = characters::BuildBottomArea(p, 3000, 0.55f);

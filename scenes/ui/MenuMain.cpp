@@ -68,10 +68,11 @@ MenuMain* BuildMainMenu(eng::Transform* router) {
     menu->characterSelectionImage = UiPanel("Portrait", &menu->characterSelectionButton->transform(), {-190, 0},
                                             {90, 110}, eng::Color::White());
     menu->characterSelectionImage->raycastTarget = false;  // a tap on it is the button's
-    // the caption is the edition profile's (text and size), beside the portrait, in place of
-    // the button's own
+    // the button's one caption is the edition profile's ("CHARACTERS", "PONIES"), at the
+    // edition's size beside the portrait, drawn smaller where it would not fit
     menu->characterSelectionButton->transform().Find("Label")->gameObject()->GetComponent<eng::Label>()->text = "";
     menu->characterSelectionText = UiLabel("Caption", &menu->characterSelectionButton->transform(), {45, 0}, {350, 100}, "", 24);
+    menu->characterSelectionText->bestFit = true;
     menu->characterAdvertisementButton = UiButton("CharacterOffer", p, {0, -390}, {600, 110}, "FREE CHARACTER", kGold);
     menu->characterAdvertisementText = UiLabel("TimeLeft", &menu->characterAdvertisementButton->transform(), {0, -40}, {560, 30}, "", 24);
     menu->characterAdvertisementButton->gameObject()->SetActive(false);

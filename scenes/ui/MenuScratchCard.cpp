@@ -15,8 +15,7 @@ using namespace Vantrel::GameEngine;
 namespace {
 constexpr eng::Color kShade{0.08f, 0.10f, 0.22f, 0.96f};
 constexpr eng::Color kCard{0.98f, 0.92f, 0.70f, 1};
-constexpr eng::Color kPrizes[4] = {{0.35f, 0.85f, 0.95f, 1}, {0.98f, 0.78f, 0.18f, 1}, {0.55f, 0.60f, 0.95f, 1},
-                                   {0.95f, 0.45f, 0.25f, 1}};
+constexpr const char* kPrizePictures[4] = {rewards::kGems, rewards::kCoinPile, rewards::kShields, rewards::kBoosts};
 constexpr const char* kPrizeNames[4] = {"Gem", "Coins", "Shield", "Boost"};
 }  // namespace
 
@@ -33,9 +32,10 @@ MenuScratchCard* BuildScratchCardMenu(eng::Transform* router) {
     menu->scratchCardNum = UiLabel("CardCount", p, {400, 760}, {200, 100}, "", 60);
     // the prizes move into whichever card is scratched first, between its face and its cover
     for (int i = 0; i < 4; ++i) {
-        eng::Image* prize = UiPanel(std::string("Prize") + kPrizeNames[i], p, {0, 0}, {200, 200}, kPrizes[i]);
+        eng::Image* prize = UiPanel(std::string("Prize") + kPrizeNames[i], p, {0, 0}, {200, 200}, eng::Color::White());
+        prize->sprite = kPrizePictures[i];
         prize->raycastTarget = false;
-        UiLabel("Label", &prize->transform(), {0, 0}, {200, 80}, kPrizeNames[i], 44, {0.1f, 0.1f, 0.1f, 1});
+        UiLabel("Label", &prize->transform(), {0, -140}, {240, 70}, kPrizeNames[i], 44, {0.1f, 0.1f, 0.1f, 1});
         menu->rewardSprites[static_cast<size_t>(i)] = prize;
     }
     for (int i = 0; i < 3; ++i) {

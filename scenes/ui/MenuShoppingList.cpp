@@ -49,9 +49,12 @@ MenuShoppingList* BuildShoppingListPopup(eng::Transform* router) {
         row->progressText = UiLabel("Progress", r, {380, -40}, {160, 60}, "", 40, kInk);
         list->shoppingItemObjects[static_cast<size_t>(id)] = row;
     }
-    // the main menu's continue: the router starts the run
+    // the main menu's continue: the popup slides away and the router starts the run
     UiButton("Continue", p, {0, -540}, {560, 160}, "PLAY", kGo)->onClick.AddListener([] {
-        if (MenuManager* m = MenuManager::instance.Get()) m->PlayGame();
+        MenuManager* m = MenuManager::instance.Get();
+        if (!m) return;
+        if (m->ShoppingListPopupShowing()) m->CloseShoppingListPopup();
+        m->PlayGame();
     });
     panel->SetActive(false);
     return list;

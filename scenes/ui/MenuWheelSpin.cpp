@@ -1,6 +1,6 @@
-// The prize wheel's layout: the wheel with its eight segments and the arrow's tip in the centre
-// panel, the home button in the bottom panel, the spin button in the bottom buttons, and the
-// reward panel with its Continue.
+// The prize wheel's layout: the wheel's disc with its eight segments and the turning arrow in
+// the centre panel, the home button in the bottom panel, the spin button in the bottom buttons,
+// and the reward panel with its Continue.
 #include "economy/MenuWheelSpin.h"
 #include "menus/UIPopup.h"
 #include "platform/core/engine.h"
@@ -39,19 +39,24 @@ MenuWheelSpin* BuildMenuWheelSpin(eng::Transform* router) {
     wheel->centerPanelAnimation = UiSlide(centre->gameObject(), {0, 200}, {0, 2200});
     eng::Transform* c = &centre->transform();
     UiLabel("Title", c, {0, 500}, {900, 100}, "SPIN THE WHEEL", 72);
+    UiPanel("Disc", c, {0, 0}, {860, 860}, eng::Color::White())->sprite = "Pictures/Interface/Wheel";
+    // each segment stands at the wheel's centre with its prize out on the rim, so the turn the
+    // wheel gives a segment carries its prize round to its wedge
     eng::GameObject* holder = UiObject("Segments", c, {0, 0}, {900, 900});
     wheel->segmentHolder = holder;
     for (int i = 0; i < 8; ++i) {
-        eng::GameObject* seg = UiObject("Segment" + std::to_string(i), &holder->transform(), {0, 0}, {170, 170});
-        eng::Image* pic = UiPanel("Picture", &seg->transform(), {0, 0}, {150, 150}, kGold);
+        eng::GameObject* seg = UiObject("Segment" + std::to_string(i), &holder->transform(), {0, 0}, {900, 900});
+        eng::Image* pic = UiPanel("Picture", &seg->transform(), {0, 310}, {130, 130}, eng::Color::White());
         pic->raycastTarget = false;
-        UiLabel("Value", &seg->transform(), {0, 0}, {170, 70}, "", 44, kInk);
+        UiLabel("Value", &seg->transform(), {0, 205}, {170, 70}, "", 44, kInk);
     }
-    eng::GameObject* arrow = UiObject("Arrow", c, {0, 0}, {40, 40});
+    // the arrow turns about the centre; its pointer reaches out towards the prizes
+    eng::GameObject* arrow = UiObject("Arrow", c, {0, 0}, {900, 900});
     wheel->arrow = arrow;
-    eng::Image* tip = UiPanel("ArrowTip", c, {0, 300}, {60, 60}, kRed);
-    tip->raycastTarget = false;
-    wheel->arrowTip = tip->gameObject();
+    eng::Image* pointer = UiPanel("Pointer", &arrow->transform(), {0, 80}, {90, 160}, kRed);
+    pointer->sprite = "Pictures/Interface/Arrow";
+    pointer->raycastTarget = false;
+    UiPanel("Hub", c, {0, 0}, {70, 70}, kRed)->raycastTarget = false;
 
     eng::Image* bottom = UiPanel("Bottom", p, {0, -2200}, {1000, 200}, palette::kBar);
     wheel->bottomPanelAnimation = UiSlide(bottom->gameObject(), {0, -720}, {0, -2200});
@@ -66,17 +71,17 @@ MenuWheelSpin* BuildMenuWheelSpin(eng::Transform* router) {
     UiLabel("Title", r, {0, 270}, {760, 100}, "YOU WON", 72, kInk);
     eng::GameObject* content = UiObject("Content", r, {0, 40}, {400, 300});
     wheel->rewardContent = content;
-    wheel->rewardImage = UiPanel("Picture", &content->transform(), {0, 40}, {200, 200}, kGold);
+    wheel->rewardImage = UiPanel("Picture", &content->transform(), {0, 40}, {200, 200}, eng::Color::White());
     wheel->rewardText = UiLabel("Value", &content->transform(), {0, -110}, {400, 90}, "", 64, kInk);
     wheel->continueButton = UiButton("Continue", r, {0, -250}, {420, 130}, "CONTINUE", kGreen);
 
     using R = RewardType;
-    wheel->commonRewards = {Prize(R::Coins, 100, "Wheel/Coins"), Prize(R::Coins, 250, "Wheel/Coins"),
-                            Prize(R::Shields, 1, "Wheel/Shields")};
-    wheel->rareRewards = {Prize(R::Coins, 500, "Wheel/Coins"), Prize(R::Gems, 3, "Wheel/Gems"),
-                          Prize(R::Boosts, 1, "Wheel/Boosts")};
-    wheel->legendaryRewards = {Prize(R::Gems, 10, "Wheel/Gems"), Prize(R::Coins, 2000, "Wheel/Coins")};
-    wheel->pricelessRewards = {Prize(R::CharacterToken, 1, "Wheel/Saddle")};
+    using namespace rewards;
+    wheel->commonRewards = {Prize(R::Coins, 100, kCoins), Prize(R::Coins, 250, kCoins), Prize(R::Shields, 1, kShields)};
+    wheel->rareRewards = {Prize(R::Coins, 500, kCoinPile), Prize(R::Gems, 3, kGems), Prize(R::Boosts, 1, kBoosts)};
+    wheel->legendaryRewards = {Prize(R::Gems, 10, kGems), Prize(R::Coins, 2000, kCoinPile)};
+    // the attachment's own picture replaces this one when the wheel is dealt
+    wheel->pricelessRewards = {Prize(R::CharacterToken, 1, kAttachment)};
     return wheel;
 }
 

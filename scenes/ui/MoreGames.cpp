@@ -64,6 +64,7 @@ void BuildFreeCoinsTile(eng::Transform* content, eng::Transform* router) {
     if (auto* flight = router->gameObject()->GetComponentInChildren<RewardCollection>(true)) {
         tile->_coinRewardTemplate.rewardAnimationObject = flight;
         tile->_coinRewardTemplate._type = RewardCollection::TemplateType::Coin;
+        tile->_coinRewardTemplate.sprite = rewards::kCoins;
         tile->_coinRewardTemplate.startTarget = go;
         if (eng::Transform* icon = router->Find("TopBar/CoinIcon")) tile->_coinRewardTemplate.endTarget = icon->gameObject();
     }

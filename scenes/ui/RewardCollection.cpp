@@ -38,13 +38,14 @@ RewardCollection::Template Flight(RewardCollection* c, RewardCollection::Templat
     t._type = type;
     t.startTarget = from;
     t.endTarget = to;
+    t.sprite = type == RewardCollection::TemplateType::Gem ? rewards::kGems : rewards::kCoins;
     return t;
 }
 
 }  // namespace
 
 RewardCollection* BuildRewardCollection(eng::Transform* router) {
-    eng::Image* img = UiPanel("RewardCollection", router, {0, 0}, {120, 120}, store::kGold);
+    eng::Image* img = UiPanel("RewardCollection", router, {0, 0}, {120, 120}, eng::Color::White());
     auto* c = img->gameObject()->AddComponent<RewardCollection>();
     eng::GameObject* coinIcon = At(router, "TopBar/CoinIcon");
     eng::GameObject* gemIcon = At(router, "TopBar/Gems/GemIcon");
@@ -63,6 +64,8 @@ RewardCollection* BuildRewardCollection(eng::Transform* router) {
     }
     c->_coinRewardTemplate.endTarget = coinIcon;
     c->_gemRewardTemplate.endTarget = gemIcon;
+    c->_coinRewardTemplate.sprite = rewards::kCoins;
+    c->_gemRewardTemplate.sprite = rewards::kGems;
     img->gameObject()->SetActive(false);
 
     using T = RewardCollection::TemplateType;

@@ -1,5 +1,5 @@
-// The tutorial's prompt panel over the run: the character's portrait, the prompt, the arrow that
-// glides in the swipe's direction and the double-tap hint. It sits in the HUD's panel, so it
+// The tutorial's prompt panel over the run: the character's portrait, the prompt, the arrow
+// picture that points and glides in the swipe's direction and the double-tap hint. It sits in the HUD's panel, so it
 // shows and hides with the HUD, and the scene's tutorial manager drives it.
 #include <cmath>
 
@@ -17,24 +17,6 @@ using namespace Vantrel::GameEngine;
 namespace scenes {
 
 namespace {
-
-// The interface draws no turned pictures, so the arrow shows its direction as a glyph read from
-// the turn the tutorial gives it (a turn of 0 points up).
-class TutorialArrowGlyph : public eng::Component {
-    ENG_CLASS("scenes.TutorialArrowGlyph")
-public:
-    eng::Ref<eng::Label> glyph;
-
-protected:
-    void LateUpdate() override {
-        eng::Label* l = glyph.Get();
-        if (!l) return;
-        float z = std::fmod(transform().LocalEulerAngles().z + 360.0f, 360.0f);
-        const char c = z < 45 || z >= 315 ? '^' : z < 135 ? '<' : z < 225 ? 'v' : '>';
-        if (l->text.size() != 1 || l->text[0] != c) l->text.assign(1, c);
-        l->color.a = GetComponent<eng::Image>() ? GetComponent<eng::Image>()->color.a : 1;
-    }
-};
 
 // The double-tap hint beats like two quick taps.
 class TapPulse : public eng::Component {
@@ -70,9 +52,9 @@ eng::GameObject* BuildTutorialHUD(eng::Transform* router) {
     eng::Label* text = UiLabel("Text", t, {110, 90}, {740, 130}, "", 58);
 
     eng::GameObject* arrowHome = UiObject("ArrowHome", t, {110, -70}, {160, 160});
-    eng::Image* arrow = UiPanel("Arrow", &arrowHome->transform(), {0, 0}, {110, 110}, kGold);
-    auto* glyph = arrow->gameObject()->AddComponent<TutorialArrowGlyph>();
-    glyph->glyph = UiLabel("Glyph", &arrow->transform(), {0, 0}, {110, 110}, "^", 90, kInk);
+    // the arrow picture points up; the tutorial turns it to the swipe's direction
+    eng::Image* arrow = UiPanel("Arrow", &arrowHome->transform(), {0, 0}, {90, 135}, kGold);
+    arrow->sprite = "Pictures/Interface/Arrow";
     arrow->gameObject()->SetActive(false);
 
     eng::Image* tap = UiPanel("TapAnimation", t, {110, -70}, {300, 120}, kGreen);

@@ -22,23 +22,29 @@ namespace scenes {
 namespace {
 
 constexpr float kSection = 260;  // scroll distance and spacing of one row on this layout
+// The ladder stands its rows 800 apart and the holder shrinks them onto kSection: a row is drawn
+// this many times its size on screen, so it shows as big as a row of the star challenges.
+constexpr float kLadder = 800 / kSection;
+
+eng::Vector2 L(float x, float y) { return {x * kLadder, y * kLadder}; }
 
 eng::GameObject* BuildWeeklyRow() {
     using namespace palette;
-    eng::GameObject* slot = UiObject("Row", nullptr, {0, 0}, {1000, 240});
+    eng::GameObject* slot = UiObject("Row", nullptr, {0, 0}, L(1000, 220));
     // the rows' stored keys use this one name
-    eng::Image* face = UiPanel("WeeklyChallenge", &slot->transform(), {0, 0}, {1000, 240}, kWindow);
+    eng::Image* face = UiPanel("WeeklyChallenge", &slot->transform(), {0, 0}, L(1000, 220), kWindow);
     eng::GameObject* go = face->gameObject();
     go->SetActive(false);
     auto* row = go->AddComponent<WeeklyChallenge>();
     eng::Transform* t = &go->transform();
-    row->star = UiPanel("Star", t, {-400, 0}, {140, 140}, kGold);
-    row->coinsRequired = UiLabel("CoinsRequired", t, {-170, 0}, {300, 100}, "", 56, kInk);
-    row->rewardImage = UiPanel("RewardImage", t, {80, 0}, {140, 140}, kGem);
-    row->scratchCard = UiPanel("ScratchCard", t, {80, 0}, {160, 110}, kPurple)->gameObject();
-    row->rewardAmount = UiLabel("RewardAmount", t, {220, 0}, {160, 100}, "", 52, kInk);
-    row->claimButton = UiButton("Claim", t, {390, 0}, {200, 110}, "CLAIM", kGreen);
-    eng::GameObject* burst = UiObject("StarBurst", t, {-400, 0}, {4, 4});
+    row->star = UiPanel("Star", t, L(-410, 0), L(130, 130), kGold);
+    row->coinsRequired = UiLabel("CoinsRequired", t, L(-190, 0), L(280, 100), "", 52 * kLadder, kInk);
+    row->rewardImage = UiPanel("RewardImage", t, L(50, 0), L(130, 130), kGem);
+    row->scratchCard = UiPanel("ScratchCard", t, L(50, 0), L(150, 100), kPurple)->gameObject();
+    row->rewardAmount = UiLabel("RewardAmount", t, L(200, 0), L(150, 100), "", 52 * kLadder, kInk);
+    eng::Button* claim = UiButton("Claim", t, L(385, 0), L(210, 120), "CLAIM", kGreen);
+    row->claimButton = claim;
+    eng::GameObject* burst = UiObject("StarBurst", t, L(-410, 0), L(4, 4));
     row->starParticleSystem = burst->AddComponent<eng::UiParticleBurst>();
     go->SetActive(true);
     return slot;
@@ -83,8 +89,9 @@ WeeklyChallengeMenu* BuildWeeklyChallengeMenu(eng::Transform* router) {
         auto* r = eng::RectTransform::Of(content);
         r->anchoredPosition.y = std::max(0.0f, std::min(29 * kSection, r->anchoredPosition.y + by));
     };
-    UiButton("ScrollUp", w, {470, 480}, {90, 90}, "^", kBlue)->onClick.AddListener([scroll] { scroll(-4 * kSection); });
-    eng::Button* down = UiButton("ScrollDown", w, {470, -720}, {90, 90}, "v", kBlue);
+    // the page buttons sit by BACK, clear of the rows' claim buttons
+    UiButton("ScrollUp", w, {180, -780}, {200, 110}, "^", kBlue)->onClick.AddListener([scroll] { scroll(-4 * kSection); });
+    eng::Button* down = UiButton("ScrollDown", w, {400, -780}, {200, 110}, "v", kBlue);
     down->onClick.AddListener([scroll] { scroll(4 * kSection); });
     menu->buttonExit = UiButton("Exit", w, {-300, -780}, {360, 110}, "BACK", kRed);
     go->SetActive(true);

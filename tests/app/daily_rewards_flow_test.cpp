@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -85,6 +87,63 @@ TEST(DailyRewardsFlow, OneClaimPerDateTheNextSlotAfterAnyGapAndTheCardStartsAgai
     EXPECT_EQ(again["dailyRewards"]["canClaim"], true);
     EXPECT_EQ(again["dailyRewards"]["currentDay"], 0);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(again["dailyRewards"]["collected"][i], false) << i;
+}
+
+// Every label of the dumped scenes with its path.
+void Labels(const Json& objects, const std::string& at, std::vector<std::pair<std::string, std::string>>& out) {
+    for (auto& o : objects) {
+        const std::string path = at + "/" + o["name"].get<std::string>();
+        for (auto& c : o["components"])
+            if (c["class"] == "eng.Label") out.emplace_back(path, c.value("text", ""));
+        Labels(o["children"], path, out);
+    }
+}
+
+// No label of the dump shows a style tag as text: the tags style the window's drawing only.
+void ExpectNoMarkup(const Json& dump) {
+    std::vector<std::pair<std::string, std::string>> labels;
+    for (auto& scene : dump["scene"]) Labels(scene["objects"], "", labels);
+    ASSERT_FALSE(labels.empty());
+    for (auto& [path, text] : labels)
+        for (const char* tag : {"<size", "</size", "<b>", "</b>", "<i>", "</i>", "<color", "</color"})
+            EXPECT_EQ(text.find(tag), std::string::npos) << path << " reads \"" << text << "\"";
+}
+
+TEST(DailyRewardsFlow, AClaimDueShowsClaimAloneAndTheCountdownFollowsTheClaimWithoutMarkup) {
+    testsupport::TempDir dir;
+    FirstSession(dir.Path());
+    const std::string window = kPopup;
+    // the next day: the claim is due, so its button shows and no countdown does
+    Json due = Play(dir.Path(), "@1 clock set 03/03/2025 10:20:30\n", 50);
+    EXPECT_TRUE(testsupport::ActiveAt(due, window + "/Claim"));
+    EXPECT_FALSE(testsupport::ActiveAt(due, window + "/Close"));
+    EXPECT_FALSE(testsupport::ActiveAt(due, window + "/ReturnLater"));
+    std::vector<std::pair<std::string, std::string>> labels;
+    for (auto& scene : due["scene"]) Labels(scene["objects"], "", labels);
+    for (auto& [path, text] : labels)
+        EXPECT_EQ(text.find("Return for another reward in"), std::string::npos) << path;
+    ExpectNoMarkup(due);
+
+    // claimed: the countdown takes the claim button's place, its time in large type in the
+    // window and as plain text in the dump
+    Json claimed = Play(dir.Path(),
+                        "@1 clock set 03/03/2025 10:20:30\n@60 press " + window + "/Claim\n@62 press " + window +
+                            "/Collection/Collect\n",
+                        170);
+    EXPECT_FALSE(testsupport::ActiveAt(claimed, window + "/Claim"));
+    EXPECT_TRUE(testsupport::ActiveAt(claimed, window + "/ReturnLater"));
+    // 170 frames, nearly three seconds, after 10:20:30
+    EXPECT_EQ(testsupport::TextOf(claimed, window + "/ReturnLater"), "Return for another reward in:\n13:39:27");
+    ExpectNoMarkup(claimed);
+
+    // a run with the daily word's letter notification, then the pause screen's word: their
+    // coloured letters carry no tags into the dump either
+    Json paused = Play(dir.Path(),
+                       "@1 clock set 03/03/2025 11:00:00\n@5 run start\n@30 daily letter\n@31 daily pickup\n"
+                       "@40 press MenuManager/HUDMenu/Panel/Pause\n",
+                       100);
+    EXPECT_TRUE(testsupport::ActiveAt(paused, "MenuManager/MenuPause/Panel"));
+    ExpectNoMarkup(paused);
 }
 
 TEST(DailyRewardsFlow, AKillRightAfterAClaimLosesNothingAndPaysNothingTwiceAndAYearLaterPays) {

@@ -121,6 +121,28 @@ TEST_F(UiTest, TapsPressTheTopmostButtonUnderTheFinger) {
     EXPECT_EQ(above + below, 2);
 }
 
+// In a window wider than the layout the sides show nothing of the canvas, so a tap there
+// presses nothing, not even a panel slid out to that side.
+TEST_F(UiTest, TapsOutsideTheLayoutsFramePressNothing) {
+    const int oldW = eng::Screen::Width(), oldH = eng::Screen::Height();
+    eng::Screen::SetSize(1280, 720);  // 0.375 pixels a unit: the frame spans x 437.5..842.5
+    int aside = 0, inside = 0;
+    MakeButton("Aside", canvasGo, &aside, {1180, -320});  // the character offer's slid-out place
+    MakeButton("Inside", canvasGo, &inside, {400, -320});
+    auto tap = [&](eng::Vector2 p) {
+        eng::Input::FeedTouch(0, eng::TouchPhase::Began, p);
+        eng::Input::FeedTouch(0, eng::TouchPhase::Ended, p);
+        Frames(2);
+    };
+    tap({640 + 1180 * 0.375f, 360 - 320 * 0.375f});
+    EXPECT_EQ(aside, 0);
+    tap({640 + 400 * 0.375f, 360 - 320 * 0.375f});
+    EXPECT_EQ(inside, 1);
+    EXPECT_FALSE(canvas->InFrame({541, 0}));
+    EXPECT_TRUE(canvas->InFrame({540, -960}));
+    eng::Screen::SetSize(oldW, oldH);
+}
+
 TEST_F(UiTest, ElementRectanglesFollowParentsAndScales) {
     auto* panel = Element("Panel", canvasGo, {100, 200}, {400, 400});
     panel->transform().SetLocalScale({2, 2, 1});
@@ -133,7 +155,38 @@ TEST_F(UiTest, ElementRectanglesFollowParentsAndScales) {
     EXPECT_EQ(eng::CanvasOf(child), canvas);
 }
 
-TEST(LabelText, ColourTagsAreStrippedAndColourTheirRuns) {
+// A turned parent carries its children round with it: the wheel's segments sit at its centre
+// and reach the rim through their turn.
+TEST_F(UiTest, PlacementsTurnWithTheirParentsAndMatchTheRectangleUnturned) {
+    auto* panel = Element("Panel", canvasGo, {100, 200}, {400, 400});
+    panel->transform().SetLocalScale({2, 2, 1});
+    auto* child = Element("Child", panel, {10, -10}, {50, 20});
+    eng::CanvasPlacement upright = eng::PlacementOf(child);
+    eng::Rect r = eng::CanvasRect(child);
+    eng::Vector2 low = upright.At({-25, -10}), high = upright.At({25, 10});
+    EXPECT_FLOAT_EQ(low.x, r.x);
+    EXPECT_FLOAT_EQ(low.y, r.y);
+    EXPECT_FLOAT_EQ(high.x, r.x + r.width);
+    EXPECT_FLOAT_EQ(high.y, r.y + r.height);
+
+    auto* wheel = Element("Wheel", canvasGo, {0, 0}, {900, 900});
+    auto* segment = Element("Segment", wheel, {0, 0}, {900, 900});
+    auto* picture = Element("Picture", segment, {0, 300}, {150, 150});
+    segment->transform().SetLocalEulerAngles({0, 0, -90});  // a quarter turn clockwise
+    eng::CanvasPlacement p = eng::PlacementOf(picture);
+    EXPECT_NEAR(p.origin.x, 300, 1e-3);
+    EXPECT_NEAR(p.origin.y, 0, 1e-3);
+    eng::Vector2 up = p.At({0, 75});  // the picture's top edge now faces right
+    EXPECT_NEAR(up.x, 375, 1e-3);
+    EXPECT_NEAR(up.y, 0, 1e-3);
+    EXPECT_FLOAT_EQ(p.size.x, 150);
+    wheel->transform().SetLocalEulerAngles({0, 0, 90});  // and the wheel turns it back
+    eng::CanvasPlacement back = eng::PlacementOf(picture);
+    EXPECT_NEAR(back.origin.x, 0, 1e-3);
+    EXPECT_NEAR(back.origin.y, 300, 1e-3);
+}
+
+TEST(LabelText, TagsAreStrippedAndStyleTheirRuns) {
     struct Case {
         const char* text;
         const char* plain;
@@ -142,8 +195,13 @@ TEST(LabelText, ColourTagsAreStrippedAndColourTheirRuns) {
         {"plain", "plain", 1},
         {"<color=#FF0000>red</color> rest", "red rest", 2},
         {"a<color=#00FF0080>b<color=#0000FF>c</color>d</color>e", "abcde", 5},
-        {"<b>not a colour</b>", "<b>not a colour</b>", 1},
+        {"Return for another reward in:\n<size=110>2:51:30</size>", "Return for another reward in:\n2:51:30", 2},
+        {"<b>bold</b> <i>slanted</i>", "bold slanted", 3},
+        {"<b><i><size=20>x</size></i></b>", "x", 1},
+        // what is not a tag this label knows stays text
         {"<color=#XYZ>x</color>", "<color=#XYZ>x</color>", 1},
+        {"<size=big>x</size> </b> <u>y</u>", "<size=big>x</size> </b> <u>y</u>", 1},
+        {"1 < 2 and 3 > 2", "1 < 2 and 3 > 2", 1},
     };
     for (auto& c : cases) {
         eng::Label l;
@@ -152,10 +210,24 @@ TEST(LabelText, ColourTagsAreStrippedAndColourTheirRuns) {
         EXPECT_EQ(l.Runs().size(), c.runs) << c.text;
     }
     eng::Label l;
+    l.fontSize = 44;
     l.text = "<color=#FF000080>r</color>";
     ASSERT_EQ(l.Runs().size(), 1u);
     EXPECT_FLOAT_EQ(l.Runs()[0].color.r, 1);
     EXPECT_NEAR(l.Runs()[0].color.a, 0.5, 0.01);
+    l.text = "a<size=110><b>b</b><i>c</i></size>d";
+    auto runs = l.Runs();
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_FLOAT_EQ(runs[0].size, 44);
+    EXPECT_FLOAT_EQ(runs[1].size, 110);
+    EXPECT_TRUE(runs[1].bold);
+    EXPECT_FALSE(runs[1].italic);
+    EXPECT_TRUE(runs[2].italic);
+    EXPECT_FALSE(runs[2].bold);
+    EXPECT_FLOAT_EQ(runs[3].size, 44);
+    EXPECT_FALSE(runs[3].bold || runs[3].italic);
+    l.richText = false;  // tags and all, as written
+    EXPECT_EQ(l.Plain(), l.text);
 }
 
 TEST_F(UiTest, ToggleSetsWithAndWithoutNotifying) {

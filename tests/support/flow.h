@@ -102,4 +102,12 @@ inline void ClaimTodaysCalendarIn(const std::filesystem::path& data) {
     eng::Prefs::Close();
 }
 
+// A returning player in `dir`/data: the age answered, the first run made (which completes the
+// tutorial) and today's calendar claimed, so the title comes up with all its buttons.
+inline void MakeReturningPlayer(const std::filesystem::path& dir) {
+    FlowRun r = RunScript(dir / "first.txt", std::string(kAgeGate) + kIntoRun, dir / "data", dir / "first.json", 120);
+    ASSERT_EQ(r.code, 0) << r.output;
+    ClaimTodaysCalendarIn(dir / "data");
+}
+
 }  // namespace testsupport

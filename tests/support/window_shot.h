@@ -24,13 +24,21 @@
 
 namespace testsupport {
 
-// The game program in a 540 x 960 window with `args`, saving its last frame to `shot`. True when
-// it exited cleanly; `command` is what was run, to report.
-inline bool ShootWindow(const std::string& args, const std::filesystem::path& shot, std::string* command) {
-    *command = "xvfb-run -a -s '-screen 0 600x1000x24' " + std::string(LR_BIN_DIR) + "/lanerunner " + args +
-               " --size 540x960 --screenshot " + shot.string() + " >/dev/null 2>&1";
+// The game program in a `width` x `height` window with `args`, saving its last frame to `shot`.
+// True when it exited cleanly; `command` is what was run, to report.
+inline bool ShootWindowSized(const std::string& args, int width, int height, const std::filesystem::path& shot,
+                             std::string* command) {
+    const std::string screen = std::to_string(width + 60) + "x" + std::to_string(height + 40);
+    *command = "xvfb-run -a -s '-screen 0 " + screen + "x24' " + std::string(LR_BIN_DIR) + "/lanerunner " + args +
+               " --size " + std::to_string(width) + "x" + std::to_string(height) + " --screenshot " + shot.string() +
+               " >/dev/null 2>&1";
     int status = std::system(command->c_str());
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The same in the default 540 x 960 window.
+inline bool ShootWindow(const std::string& args, const std::filesystem::path& shot, std::string* command) {
+    return ShootWindowSized(args, 540, 960, shot, command);
 }
 
 // The main scene in the window on the fresh data folder `dir`/data, playing `script` (written to
