@@ -41,6 +41,13 @@ public:
         return true;
     }
     bool end_object() {
+        if constexpr (kOrdered) {
+            Frame& top = stack_.back();
+            using Pairs = std::vector<std::pair<const string_t, J>>;
+            Pairs& pairs = top.value->template get_ref<typename J::object_t&>();
+            pairs.reserve(top.staged.size());
+            for (auto& member : top.staged) pairs.emplace_back(std::move(member.first), std::move(member.second));
+        }
         stack_.pop_back();
         return true;
     }
@@ -105,9 +112,14 @@ private:
         std::size_t count_ = 0;
     };
 
+    // An ordered object's members are gathered here and moved into it once it closes: its own
+    // vector of pairs has a constant key, so each time it grew it would copy every member.
+    using Staged = std::vector<std::pair<string_t, J>>;
+
     struct Frame {
         J* value;
         std::unique_ptr<KeyIndex> index;
+        Staged staged;
     };
 
     bool Open(J container) {
@@ -117,7 +129,7 @@ private:
         }
         J* placed = Place(std::move(container));
         if (!placed) return false;
-        stack_.push_back(Frame{placed, nullptr});
+        stack_.push_back(Frame{placed, nullptr, {}});
         return true;
     }
 
@@ -135,10 +147,8 @@ private:
             array.push_back(std::move(value));
             return &array.back();
         }
-        auto& object = top.value->template get_ref<typename J::object_t&>();
         if constexpr (kOrdered) {
-            using Pairs = std::vector<std::pair<const string_t, J>>;
-            Pairs& pairs = object;  // ordered_map is a vector of pairs in member order
+            Staged& pairs = top.staged;
             std::size_t at = pairs.size();
             std::size_t hash = 0;
             if (top.index) {
@@ -165,7 +175,7 @@ private:
             }
             return &pairs.back().second;
         } else {
-            J& slot = object[key_];
+            J& slot = top.value->template get_ref<typename J::object_t&>()[key_];
             slot = std::move(value);
             return &slot;
         }
