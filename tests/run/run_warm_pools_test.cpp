@@ -1,7 +1,7 @@
 // What a run hands out and takes back is made while the scene starts or in the run's first
 // stretch, never later: after a warm-up, play through a rainbow road and back, coin sprints
-// with their rings, and daily-word letters put out and taken grows no pool and makes no new
-// ring holder, and a letter shows the picture decoded before.
+// with their rings, and daily-word letters put out and taken grows no pool, makes no new ring
+// holder, runner model or camera target, and a letter shows the picture decoded before.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -19,6 +19,7 @@
 #include "run/GameManager.h"
 #include "run/PowerUpObject.h"
 #include "run/ZKSegmentManager.h"
+#include "run/camera/GameCamera.h"
 #include "run/player/PlayerController.h"
 #include "run/player/PlayerPowerups.h"
 #include "scenes/main_scene.h"
@@ -114,6 +115,12 @@ TEST_F(WarmPools, RainbowRoadsCoinSprintsAndLettersGrowNoPoolOnceWarm) {
     const auto pictureD = words->LetterPicture('D');
     ASSERT_NE(pictureD, nullptr);
 
+    PlayerController* runner = PlayerController::Instance.Get();
+    ASSERT_NE(runner, nullptr);
+    const eng::GameObject* model = runner->_playerObject.Get();
+    const eng::GameObject* target = runner->gameCamera ? runner->gameCamera->cameraTarget.Get() : nullptr;
+    ASSERT_NE(model, nullptr);
+
     const Seen seen = Play(10000);
     EXPECT_EQ(TempData::GameState, GameState::Playing);
     EXPECT_GE(seen.rainbowRoads, 1);
@@ -129,6 +136,10 @@ TEST_F(WarmPools, RainbowRoadsCoinSprintsAndLettersGrowNoPoolOnceWarm) {
     }
     for (const eng::GameObject* g : RingHolders()) EXPECT_TRUE(holders.count(g)) << "a ring made a new holder";
     EXPECT_EQ(words->LetterPicture('D'), pictureD) << "a letter's picture is decoded once";
+    // the switches onto the rainbow road and back made the runner anew from what it had
+    EXPECT_EQ(runner->_playerObject.Get(), model);
+    EXPECT_EQ(runner->gameCamera->cameraTarget.Get(), target);
+    EXPECT_EQ(runner->currentPlayerState, PlayerState::Running);
 }
 
 }  // namespace
