@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -75,7 +76,8 @@ private:
         // The position of the member named key among pairs, or pairs.size() when there is none,
         // in which case the caller appends it and calls Added.
         template <class Pairs>
-        std::size_t Find(const Pairs& pairs, const string_t& key, std::size_t hash) const {
+        std::size_t Find(const Pairs& pairs, const string_t& key, std::size_t fullHash) const {
+            const auto hash = static_cast<std::uint32_t>(fullHash);
             const std::size_t mask = slots_.size() - 1;
             for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
                 const Slot& s = slots_[i];
@@ -83,17 +85,18 @@ private:
                 if (s.hash == hash && pairs[s.position].first == key) return s.position;
             }
         }
-        void Added(std::size_t hash, std::size_t position) {
-            if ((count_ + 1) * 2 > slots_.size()) Grow();
-            Insert(Slot{hash, position});
+        void Added(std::size_t fullHash, std::size_t position) {
+            if ((count_ + 1) * 4 > slots_.size() * 3) Grow();  // at most three quarters full
+            Insert(Slot{static_cast<std::uint32_t>(fullHash), static_cast<std::uint32_t>(position)});
             ++count_;
         }
 
     private:
-        static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+        // eight bytes a slot keep the table of a large object small enough to stay in cache
+        static constexpr std::uint32_t kEmpty = static_cast<std::uint32_t>(-1);
         struct Slot {
-            std::size_t hash = 0;
-            std::size_t position = kEmpty;
+            std::uint32_t hash = 0;
+            std::uint32_t position = kEmpty;
         };
         void Insert(Slot slot) {
             const std::size_t mask = slots_.size() - 1;
