@@ -1,6 +1,8 @@
 // Frame loop cost with a scene of the size the main menu and a run have.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/time/clock.h"
@@ -86,6 +88,50 @@ void BM_SparseFrame(benchmark::State& state) {
     eng::Engine::Shutdown();
 }
 BENCHMARK(BM_SparseFrame)->Args({500, 500})->Args({5000, 500});
+
+// The sparse frame with one object made and one destroyed in it, as a coin ring makes and
+// drops its holder: a walker with a child joins the end of the scene and the oldest of the
+// last few goes. Compare BM_ChurnFrame/5000/500 with BM_ChurnFrame/500/500: a create or destroy
+// costs its own work, not a walk of the scene.
+void BM_ChurnFrame(benchmark::State& state) {
+    eng::Log::SetEchoToStderr(false);
+    eng::EngineConfig cfg;
+    cfg.clock = std::make_shared<eng::ManualClock>();
+    eng::Engine::Init(cfg);
+    const auto objects = state.range(0), movers = state.range(1);
+    const auto every = objects / movers;
+    for (int64_t i = 0; i < objects; ++i) {
+        auto* go = eng::CreateGameObject("Obj");
+        if (i % every == 0)
+            go->AddComponent<Walker>();
+        else
+            go->AddComponent<Prop>();
+    }
+    constexpr size_t kLiving = 16;
+    std::vector<eng::GameObject*> churn(kLiving, nullptr);
+    size_t next = 0;
+    auto churnOne = [&] {
+        if (churn[next]) eng::Destroy(churn[next]);
+        auto* go = eng::CreateGameObject("Ring");
+        go->AddComponent<Walker>();
+        eng::CreateGameObject("Holder", &go->transform())->AddComponent<Prop>();
+        churn[next] = go;
+        next = (next + 1) % kLiving;
+    };
+    auto& e = eng::Engine::Get();
+    for (size_t i = 0; i < 2 * kLiving; ++i) {
+        churnOne();
+        e.Step(1.0 / 60);
+    }
+    for (auto _ : state) {
+        churnOne();
+        e.Step(1.0 / 60);
+    }
+    state.counters["objects"] = static_cast<double>(e.ObjectCount());
+    state.counters["updates"] = static_cast<double>(e.PassSize(0));
+    eng::Engine::Shutdown();
+}
+BENCHMARK(BM_ChurnFrame)->Args({500, 500})->Args({5000, 500});
 
 void BM_SceneStart(benchmark::State& state) {
     eng::Log::SetEchoToStderr(false);

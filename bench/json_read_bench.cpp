@@ -37,8 +37,10 @@ void BM_OrderedTreeParse(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareParse)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SharedRead)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond);
+// BM_SharedRead/80000 against BM_SharedRead/8000: the read grows with the object's size (the
+// goal is within 15 times for ten times the keys)
+BENCHMARK(BM_BareParse)->Arg(8000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedRead)->Arg(8000)->Arg(80000)->Unit(benchmark::kMillisecond);
 // quadratic: 80,000 keys take seconds, so only the smaller size runs by default
 BENCHMARK(BM_OrderedTreeParse)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

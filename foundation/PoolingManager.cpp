@@ -29,18 +29,22 @@ ManagedGameObject* PoolingManager::CreateFromPool(const eng::TemplatePtr& prefab
             record = r.get();
             break;
         }
-    if (!record) {
-        eng::GameObject* copy = eng::Instantiate(prefab);
-        if (!copy) return nullptr;
-        pool.Objects.push_back(std::make_unique<ManagedGameObject>(copy));
-        record = pool.Objects.back().get();
-        record->SetPrefab(prefab);
-        copy->transform().SetParent(&transform());
-    }
+    if (!record) record = MakeCopy(pool, prefab);
+    if (!record) return nullptr;
     record->SetActiveInScene(true);
     record->gameObject()->SetActive(true);
     record->transform()->SetPosition(position);
     record->transform()->SetRotation(rotation);
+    return record;
+}
+
+ManagedGameObject* PoolingManager::MakeCopy(ManagedObjectPool& pool, const eng::TemplatePtr& prefab) {
+    eng::GameObject* copy = eng::Instantiate(prefab);
+    if (!copy) return nullptr;
+    pool.Objects.push_back(std::make_unique<ManagedGameObject>(copy));
+    ManagedGameObject* record = pool.Objects.back().get();
+    record->SetPrefab(prefab);
+    copy->transform().SetParent(&transform());
     return record;
 }
 
@@ -80,6 +84,24 @@ void PoolingManager::Warm(const eng::TemplatePtr& prefab) {
     if (!pm || !prefab) return;
     auto it = pm->Pools().find(prefab);
     if (it == pm->Pools().end() || it->second.Objects.empty()) Recycle(Create(prefab, {0, -10000, 0}));
+}
+
+}  // namespace Vantrel::GameEngine
+
+namespace Vantrel::GameEngine {
+
+void PoolingManager::Warm(const eng::TemplatePtr& prefab, size_t count) {
+    PoolingManager* pm = Manager();
+    if (!pm || !prefab) return;
+    ManagedObjectPool& pool = pm->m_ManagedObjectPools[prefab];
+    pool.Objects.reserve(count);
+    while (pool.Objects.size() < count) {
+        ManagedGameObject* record = pm->MakeCopy(pool, prefab);
+        if (!record) return;
+        // idle and out of sight, as a recycled copy is
+        record->transform()->SetPosition({0, -10000, 0});
+        Recycle(record);
+    }
 }
 
 }  // namespace Vantrel::GameEngine

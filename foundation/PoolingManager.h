@@ -38,6 +38,10 @@ class PoolingManager : public eng::Component {
     // One copy made now and pooled, unless the pool holds one already: what a scene makes while
     // it starts, so that the first use during play comes from the pool.
     static void Warm(const eng::TemplatePtr& prefab);
+    // Copies made now until the template's pool holds `count` of them, all idle: a scene warms
+    // each pool to what a run can hold out at once, so play never makes one (a pool still
+    // grows past that when it must).
+    static void Warm(const eng::TemplatePtr& prefab, size_t count);
     // For objects the pools did not make (the camera target, the runner model): destroyed.
     static void Recycle(eng::GameObject* go);
 
@@ -53,6 +57,7 @@ protected:
     void Awake() override;
 
 private:
+    ManagedGameObject* MakeCopy(ManagedObjectPool& pool, const eng::TemplatePtr& prefab);
     // keyed by the template's identity
     std::map<eng::TemplatePtr, ManagedObjectPool> m_ManagedObjectPools;
     static inline eng::Ref<PoolingManager> manager_;

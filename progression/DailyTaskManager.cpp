@@ -72,6 +72,7 @@ void DailyTaskManager::Awake() {
     DateOfStartingTaskStreak = ReadDate("StartingDate", now);
     CheckForWordReset();
     CheckForStreakReset();
+    DecodeWordPictures();
     m_UpdateToken = MenuManager::onUpdate.AddListener([this] { OnUpdate(); });
 }
 
@@ -145,6 +146,7 @@ void DailyTaskManager::ResetWord() {
     SaveData::SetShowingNewDailyMissionTag(true);
     m_WordLetterIndex = 0;
     m_CurrentWord = word;
+    DecodeWordPictures();
     SpawningLetters = true;
     CheckForStreakReset();
     Save();
@@ -170,15 +172,25 @@ void DailyTaskManager::SpawnLetter(stCell& cell, eng::Vector3 position) {
     letter->transform()->SetLocalScale({0.7f, 0.7f, 0.7f});
     if (!letterMat)
         if (auto* r = letter->gameObject()->GetComponentInChildren<eng::MeshRenderer>(true)) letterMat = r->sharedMaterial();
-    m_CurrentTexture.reset();
     const std::string c(1, m_CurrentWord[static_cast<size_t>(m_WordLetterIndex)]);
-    m_CurrentTexture = eng::LoadTextureResource(std::string(kLetterPath) + c);
+    m_CurrentTexture = LetterPicture(c[0]);
     if (!m_CurrentTexture) eng::Log::WarningF("{0}: no letter picture {1}{2}.", ToString(), std::string(kLetterPath), c);
     // a missing picture leaves the letter blank rather than showing the previous letter
     if (letterMat) letterMat->SetMainTexture(m_CurrentTexture);
     cell.PowerUps.push_back(std::make_shared<PowerUpObject>(letter, PowerUpType::DailyTaskLetter));
     letter->transform()->SetRotation(eng::Quaternion::Euler(0, 180, 0));
     eng::Log::InfoF("{0}: Released Daily Letter - \"{1}\".", ToString(), c);
+}
+
+const std::shared_ptr<eng::Texture2D>& DailyTaskManager::LetterPicture(char letter) {
+    auto it = m_LetterPictures.find(letter);
+    if (it == m_LetterPictures.end())
+        it = m_LetterPictures.emplace(letter, eng::LoadTextureResource(std::string(kLetterPath) + letter)).first;
+    return it->second;
+}
+
+void DailyTaskManager::DecodeWordPictures() {
+    for (char letter : m_CurrentWord) LetterPicture(letter);
 }
 
 void DailyTaskManager::KillLetter() {

@@ -8,6 +8,7 @@
 // back than the days completed counts as a missed day, so a player who comes back after months
 // (or exactly a year later) starts a fresh streak instead of finding the letters switched off.
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,9 @@ class DailyTaskManager : public eng::Component {
     // The letter out on the track, or none: one at a time.
     static inline ManagedGameObject* LetterObject = nullptr;
     std::shared_ptr<eng::Texture2D> m_CurrentTexture;
+    // Each letter's picture, decoded the first time the letter is wanted and kept: a letter put
+    // out during a run reads nothing from disk. None for a letter that has no picture.
+    std::map<char, std::shared_ptr<eng::Texture2D>> m_LetterPictures;
     std::string m_CurrentWord;
     int m_WordLetterIndex = 0;
     int DaysSinceStarting = 0;
@@ -60,6 +64,9 @@ class DailyTaskManager : public eng::Component {
     void ResetWord();
     void Save();
     void SpawnLetter(stCell& cell, eng::Vector3 position);
+    const std::shared_ptr<eng::Texture2D>& LetterPicture(char letter);
+    // The pictures of today's word's letters, decoded now (when the word is read or chosen).
+    void DecodeWordPictures();
     void KillLetter();
     void AwardLetter();
 

@@ -14,8 +14,23 @@ namespace Vantrel::GameEngine {
 
 void CoinCircleGenerator::OnStart(stCell* cell, GameCoinManager* coinManager, int ringSize, eng::Vector3 centre) {
     if (!cell || !coinManager) return;
+    // a ring laid again starts as a new one would, keeping only its lists' room and its holder
+    {
+        std::vector<Coin*> keptCoins = std::move(coins);
+        eng::Ref<eng::GameObject> keptHolder = std::move(m_SpareHolder);
+        *this = CoinCircleGenerator{};
+        coins = std::move(keptCoins);
+        m_SpareHolder = std::move(keptHolder);
+    }
     coinsInCircle = ringSize > 0 ? ringSize : 0;
-    eng::GameObject* holder = eng::CreateGameObject("CoinRing");
+    eng::GameObject* holder = m_SpareHolder.Get();
+    m_SpareHolder = nullptr;
+    if (holder && !holder->IsDestroyingInHierarchy()) {
+        holder->SetActive(true);
+        holder->transform().SetRotation(eng::Quaternion::Identity());
+    } else {
+        holder = eng::CreateGameObject("CoinRing");
+    }
     holder->transform().SetPosition(centre);
     coinHolder = holder;
     coinHolderTran = &holder->transform();
@@ -83,7 +98,11 @@ void CoinCircleGenerator::Release() {
     GameCoinManager* manager = GameCoinManager::GetInstance();
     for (Coin* c : coins)
         if (c && manager) c->transform().SetParent(&manager->transform());
-    if (eng::GameObject* h = coinHolder.Get()) eng::Destroy(h);
+    // switched off rather than destroyed: the next lay of this ring takes it up again
+    if (eng::GameObject* h = coinHolder.Get()) {
+        h->SetActive(false);
+        m_SpareHolder = coinHolder;
+    }
     coinHolder = nullptr;
     coinHolderTran = nullptr;
     active = false;

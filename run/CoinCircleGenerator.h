@@ -2,7 +2,8 @@
 // A ring of special coins of the coin sprint: it opens from its centre, turns, closes onto its
 // centre once the runner reaches it (where the ordinary pickup test takes the coins), or lets the
 // magnet pull its coins. A plain object held by the cell it was made for; it has no frame
-// callback of its own: the cell's step drives it.
+// callback of its own: the cell's step drives it. The coin manager lays released rings again
+// (OnStart starts each lay afresh).
 #include <vector>
 
 #include "platform/core/math.h"
@@ -48,6 +49,9 @@ public:
 
 private:
     void MoveAtAngle(Coin* c, float degrees);
+    // The holder of the ring's last lay, switched off when it was released: a ring laid again
+    // takes it up rather than making a new object.
+    eng::Ref<eng::GameObject> m_SpareHolder;
 };
 
 }  // namespace Vantrel::GameEngine

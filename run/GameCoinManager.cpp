@@ -107,4 +107,11 @@ void GameCoinManager::OnUpdate() {
     SpinCell(current->NeighbourN.get(), spin);
 }
 
+std::shared_ptr<CoinCircleGenerator> GameCoinManager::NewRing() {
+    for (auto& r : m_RingPool)
+        if (r.use_count() == 1 && !r->active) return r;
+    m_RingPool.push_back(std::make_shared<CoinCircleGenerator>());
+    return m_RingPool.back();
+}
+
 }  // namespace Vantrel::GameEngine

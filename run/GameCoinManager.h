@@ -3,12 +3,14 @@
 // registers itself when created. Every coin object is made here and stays a child of the
 // manager's object for the life of the scene: a coin is in exactly one of the four lists, and an
 // active coin also in exactly one cell's coin list.
+#include <memory>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
 #include "run/Coin.h"
+#include "run/CoinCircleGenerator.h"
 
 namespace Vantrel::GameEngine {
 
@@ -51,11 +53,16 @@ class GameCoinManager : public eng::Component {
     // Coins out on the track, of both kinds.
     size_t ActiveCount() const { return Coins.size() + SpecialCoins.size(); }
 
+    // A coin ring for the coin sprint: one released ring that no cell holds any more is laid
+    // again, with the holder object it had, so a sprint's rings make nothing once a few exist.
+    std::shared_ptr<CoinCircleGenerator> NewRing();
+
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    std::vector<std::shared_ptr<CoinCircleGenerator>> m_RingPool;
     Coin* MakeCoin(bool shiny);
     void SpinCell(stCell* cell, eng::Quaternion spin);
 };

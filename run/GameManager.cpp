@@ -114,6 +114,7 @@ void GameManager::Start() {
         eng::Log::Warning("GameManager: the edition has " + std::to_string(_shoppingListPrefabs.size()) +
                           " shopping items of 4; the others are never placed");
     WarmPickupModels();
+    WarmTrackPools();
 
     CreateCells();
     eng::Application::SetTargetFrameRate(-1);

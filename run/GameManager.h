@@ -228,6 +228,10 @@ private:
     // One of each pickup model made and pooled while the scene starts, so the first of a kind
     // on the track comes from the pool rather than in the middle of a run.
     void WarmPickupModels();
+    // The obstacle and cloud pools filled while the scene starts to the most a run can hold out
+    // at once: the obstacles of the busiest tile, and every cloud spot, on each cell that
+    // carries them, so a run never makes one of these in play.
+    void WarmTrackPools();
     eng::Routine LateCameraMove(eng::Vector3 position, eng::Vector3 euler);
     std::shared_ptr<stCell> NewCell(float x, float y, float z, CellType type, const std::shared_ptr<stCell>& previous);
     std::shared_ptr<ZKObstacle> NewObstacle(ManagedGameObject* model, const ZKObstacleDefinition* def, stCell* cell);

@@ -323,7 +323,9 @@ void GameManager::RainbowRoadTransition() {
     const int coins = TempData::CoinsCollectedOnRun;
     const int distance = TempData::DistanceThisRun;
     const float score = TempData::ScoreThisRun;
-    if (PlayerController* p = m_GamePlayer.Get()) p->CreatePlayer(m_cells.empty() ? nullptr : m_cells.front().get());
+    // the runner made anew on the new track, from the model and records it already has
+    if (PlayerController* p = m_GamePlayer.Get())
+        p->CreatePlayer(m_cells.empty() ? nullptr : m_cells.front().get(), true);
     TempData::GameState = GameState::Playing;
     TempData::ResurrectionsThisRun = revives;
     TempData::CoinsCollectedOnRun = coins;

@@ -1,5 +1,8 @@
 // The live track: laying the first cells, streaming cells ahead of the runner and releasing
 // them behind it, and the area-transition cells that move the run into another sub-area.
+#include <algorithm>
+#include <array>
+
 #include "foundation/ExtensionsLibrary.h"
 #include "foundation/ManagedGameObject.h"
 #include "foundation/PoolingManager.h"
@@ -8,6 +11,7 @@
 #include "platform/core/random.h"
 #include "platform/log/log.h"
 #include "platform/render/model_catalogue.h"
+#include "run/Clouds.h"
 #include "run/CoinCurveGenerator.h"
 #include "run/EnvironmentHelper.h"
 #include "run/EnvironmentManager.h"
@@ -26,6 +30,8 @@ namespace Vantrel::GameEngine {
 
 namespace {
 constexpr int kNearCells = 6;      // cells that carry models, coins and pickups
+// cells that hold pooled models at once: the nearest ones, and the one being left
+constexpr size_t kCarryingCells = kNearCells + 1;
 constexpr int kTopUpPasses = 100;  // a frame never waits for segments
 }  // namespace
 
@@ -54,15 +60,59 @@ std::shared_ptr<ZKObstacle> GameManager::NewObstacle(ManagedGameObject* model, c
     return m_ObstaclePool.back();
 }
 
+void GameManager::WarmTrackPools() {
+    constexpr size_t kCloudSpots = 6;  // a cell's 3 by 2 grid, each spot of any cloud
+    constexpr size_t kTypes = kObstacleTypeNames.size();
+    std::array<size_t, kTypes> most{};  // of each kind, the most any one tile holds
+    size_t mostSwappable = 0;           // the most any one tile holds of the kinds a lane may replace
+    auto swappable = [](ObstacleType t) {
+        switch (t) {
+            case ObstacleType::BARRICADE:
+            case ObstacleType::BENCH:
+            case ObstacleType::POST_BOX:
+            case ObstacleType::TRASH_CAN:
+            case ObstacleType::TREE:
+            case ObstacleType::BIRD_NEST:
+            case ObstacleType::TUNNEL:
+            case ObstacleType::HOOP:
+            case ObstacleType::SIGN_DUCK: return true;
+            default: return false;
+        }
+    };
+    for (const auto& [where, list] : ZKSegmentManager::Segments)
+        for (const auto& segment : list)
+            for (const auto& tile : segment ? segment->Definitions : std::vector<std::shared_ptr<Tile>>{}) {
+                if (!tile) continue;
+                std::array<size_t, kTypes> here{};
+                size_t swappableHere = 0;
+                for (const ZKObstacleDefinition& def : tile->Obstacles) {
+                    const auto t = static_cast<size_t>(def.Type);
+                    if (t < kTypes) ++here[t];
+                    if (swappable(def.Type)) ++swappableHere;
+                }
+                for (size_t t = 0; t < kTypes; ++t) most[t] = std::max(most[t], here[t]);
+                mostSwappable = std::max(mostSwappable, swappableHere);
+            }
+    // every swappable obstacle may become a speed lane, a slow lane or a jump pad instead
+    for (ObstacleType lane : {ObstacleType::SPEED_LANE, ObstacleType::SLOW_LANE, ObstacleType::JUMP_PAD})
+        most[static_cast<size_t>(lane)] += mostSwappable;
+    for (size_t t = 0; t < kTypes; ++t)
+        if (most[t] > 0) PoolingManager::Warm(inGameObstacles.models[t], most[t] * kCarryingCells);
+    if (Clouds* clouds = Clouds::m_Instance.Get())
+        for (const eng::TemplatePtr& cloud : clouds->CloudObjects)
+            PoolingManager::Warm(cloud, kCloudSpots * kCarryingCells);
+}
+
 // ------------------------------------------------------------------ laying and streaming
 
 void GameManager::CreateCells() {
     EnvironmentManager::Instance()->LoadEnvironment(TempData::CurrentTheme);
-    // One copy of each of the theme's models made now, while the track is being built: the
-    // first transition into a new area otherwise makes its model in the middle of a run.
+    // The theme's models made now, while the track is being built, as many of each as there
+    // are cells that carry a model: the first transition into a new area, or a run of the same
+    // straight, otherwise makes one in the middle of a run.
     for (const auto& record : EnvironmentManager::Instance()->assetData)
         if (record && record->Theme == TempData::CurrentTheme)
-            PoolingManager::Warm(record->ObjectData());
+            PoolingManager::Warm(record->ObjectData(), kCarryingCells);
     m_cells.push_back(NewCell(0, 0, 0, CellType::StartTile, nullptr));
     if (TempData::CurrentSubTheme != CellSubTheme::Tutorial) TempData::TileSpawnList.push_back(Tile::StraightEmpty);
     // the runner waits on the start cell until a run begins

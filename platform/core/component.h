@@ -74,6 +74,7 @@ private:
     bool destroying_ = false;
     bool wakeHeld_ = false;    // built for an inactive place: creation waits until the build is done
     unsigned char phases_ = 0;  // which per-frame callbacks the class overrides (Engine::Phase bits)
+    bool listed_ = false;       // present in the engine's pass lists of its phases
 };
 
 }  // namespace eng

@@ -113,8 +113,9 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
     objects_.push_back(std::move(go));
     raw->scene_ = scenes_.ActiveScene();
     raw->scene_->roots_.push_back(raw);
+    // a new object holds no component yet, so no pass list changes; its move under the
+    // parent is one object's move
     if (parent) raw->transform().SetParent(parent, false);
-    orderDirty_ = true;
     return raw;
 }
 
@@ -151,7 +152,7 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
         t->gameObject()->scene_ = to;
         for (Transform* c : t->Children()) stack.push_back(c);
     }
-    orderDirty_ = true;
+    OnHierarchyMoved(r);
 }
 
 GameObject* Engine::Find(std::string_view path) const {
@@ -221,11 +222,16 @@ void Engine::Wake(Component* c) {
 }
 
 void Engine::OnComponentAdded(Component* c) {
-    orderDirty_ = true;
     c->phases_ = static_cast<unsigned char>((Overrides(c, &Component::Update) ? kUpdate : 0) |
                                             (Overrides(c, &Component::LateUpdate) ? kLateUpdate : 0) |
                                             (Overrides(c, &Component::OnGUI) ? kGUI : 0) |
                                             (Overrides(c, &Component::OnPostRender) ? kPostRender : 0));
+    if (c->phases_ && !orderDirty_) {
+        if (inPass_)
+            passEdits_.push_back(PassEdit{nullptr, c});
+        else
+            ListComponent(c);
+    }
     if (wakeHold_ > 0) {
         c->wakeHeld_ = true;
         heldWakes_.emplace_back(c);
@@ -296,14 +302,174 @@ void Engine::OnActiveChanged(GameObject* go, bool nowActive) {
     activeScratch_.resize(base);
 }
 
+// ------------------------------------------------------------------ pass lists
+
+void Engine::DropPasses() {
+    for (auto& p : passes_) {
+        for (Component* c : p) c->listed_ = false;
+        p.clear();
+    }
+    passEdits_.clear();
+    unlistedSome_ = false;
+}
+
 void Engine::RebuildPasses() {
-    for (auto& p : passes_) p.clear();
+    DropPasses();
     Visit([this](GameObject* go) {
-        for (auto& c : go->components_)
+        for (auto& c : go->components_) {
+            if (!c->phases_) continue;
+            c->listed_ = true;
             for (int i = 0; i < kPassCount; ++i)
                 if (c->phases_ & (1u << i)) passes_[i].push_back(c.get());
+        }
     });
     orderDirty_ = false;
+}
+
+void Engine::MarkOrderDirty() {
+    if (inPass_) {
+        dirtyAfterPass_ = true;
+        return;
+    }
+    DropPasses();
+    orderDirty_ = true;
+}
+
+void Engine::OnHierarchyMoved(GameObject* go) {
+    if (orderDirty_ || !go) return;
+    if (inPass_) {
+        passEdits_.push_back(PassEdit{go, nullptr});
+        return;
+    }
+    UnlistSubtree(go);
+    CompactPasses();
+    ListSubtree(go);
+}
+
+bool Engine::InLoadedScene(const GameObject* go) const {
+    const Transform* t = &go->transform();
+    while (t->Parent()) t = t->Parent();
+    const Scene* s = t->gameObject()->scene_;
+    return s && (s == scenes_.ActiveScene() || s == scenes_.PersistentScene());
+}
+
+Component* Engine::FirstListedIn(GameObject* go, unsigned bit, const Component* except) {
+    for (auto& c : go->components_)
+        if (c.get() != except && (c->phases_ & bit) && c->listed_) return c.get();
+    const auto& ch = go->transform().Children();
+    for (size_t i = 0; i < ch.size(); ++i)
+        if (Component* found = FirstListedIn(ch[i]->gameObject(), bit, except)) return found;
+    return nullptr;
+}
+
+namespace {
+// Where item sits in v, searched from the back: a newcomer is usually the last of its siblings.
+template <class T>
+size_t IndexFromBack(const std::vector<T*>& v, const T* item) {
+    for (size_t i = v.size(); i-- > 0;)
+        if (v[i] == item) return i;
+    return v.size();
+}
+}  // namespace
+
+Component* Engine::NextListed(const Component* c, unsigned bit) const {
+    GameObject* go = c->gameObject();
+    // later components of the same object
+    const auto& comps = go->components_;
+    size_t at = 0;
+    while (at < comps.size() && comps[at].get() != c) ++at;
+    for (size_t i = at + 1; i < comps.size(); ++i)
+        if ((comps[i]->phases_ & bit) && comps[i]->listed_) return comps[i].get();
+    // the object's own subtree, then what follows each ancestor among its siblings
+    const auto& own = go->transform().Children();
+    for (size_t i = 0; i < own.size(); ++i)
+        if (Component* found = FirstListedIn(own[i]->gameObject(), bit, c)) return found;
+    const Transform* t = &go->transform();
+    while (const Transform* p = t->Parent()) {
+        const auto& sib = p->Children();
+        for (size_t i = IndexFromBack(sib, t) + 1; i < sib.size(); ++i)
+            if (Component* found = FirstListedIn(sib[i]->gameObject(), bit, c)) return found;
+        t = p;
+    }
+    // later roots of its scene, then the persistent scene after the active one
+    const GameObject* root = t->gameObject();
+    const Scene* scene = root->scene_;
+    const auto& roots = scene->Roots();
+    for (size_t i = IndexFromBack(roots, root) + 1; i < roots.size(); ++i)
+        if (Component* found = FirstListedIn(roots[i], bit, c)) return found;
+    if (scene == scenes_.ActiveScene())
+        if (const Scene* persistent = scenes_.PersistentScene())
+            for (GameObject* r : persistent->Roots())
+                if (Component* found = FirstListedIn(r, bit, c)) return found;
+    return nullptr;
+}
+
+void Engine::ListComponent(Component* c) {
+    if (c->listed_ || !c->phases_ || !InLoadedScene(c->gameObject())) return;
+    for (int i = 0; i < kPassCount; ++i) {
+        const unsigned bit = 1u << i;
+        if (!(c->phases_ & bit)) continue;
+        auto& list = passes_[i];
+        const Component* next = NextListed(c, bit);
+        auto at = next ? std::find(list.begin(), list.end(), next) : list.end();
+        list.insert(at, c);
+    }
+    c->listed_ = true;
+}
+
+void Engine::ListSubtree(GameObject* go) {
+    listWalk_.clear();
+    listWalk_.push_back(&go->transform());
+    while (!listWalk_.empty()) {
+        Transform* t = listWalk_.back();
+        listWalk_.pop_back();
+        for (auto& c : t->gameObject()->components_) ListComponent(c.get());
+        for (Transform* ch : t->Children()) listWalk_.push_back(ch);
+    }
+}
+
+void Engine::Unlist(Component* c) {
+    if (!c->listed_) return;
+    c->listed_ = false;
+    unlistedSome_ = true;
+}
+
+void Engine::UnlistSubtree(GameObject* go) {
+    listWalk_.clear();
+    listWalk_.push_back(&go->transform());
+    while (!listWalk_.empty()) {
+        Transform* t = listWalk_.back();
+        listWalk_.pop_back();
+        for (auto& c : t->gameObject()->components_) Unlist(c.get());
+        for (Transform* ch : t->Children()) listWalk_.push_back(ch);
+    }
+}
+
+void Engine::CompactPasses() {
+    if (!unlistedSome_) return;
+    unlistedSome_ = false;
+    for (auto& p : passes_) p.erase(std::remove_if(p.begin(), p.end(), [](Component* c) { return !c->listed_; }), p.end());
+}
+
+void Engine::ApplyPassEdits() {
+    if (dirtyAfterPass_) {
+        dirtyAfterPass_ = false;
+        MarkOrderDirty();
+        return;
+    }
+    if (passEdits_.empty()) return;
+    // Every moved subtree leaves the lists first, so that what stays is in scene order; then
+    // each entry goes back in one by one, and every insertion keeps that order.
+    for (const PassEdit& e : passEdits_)
+        if (e.moved) UnlistSubtree(e.moved);
+    CompactPasses();
+    for (const PassEdit& e : passEdits_) {
+        if (e.moved)
+            ListSubtree(e.moved);
+        else
+            ListComponent(e.added);
+    }
+    passEdits_.clear();
 }
 
 std::vector<Ref<Component>> Engine::ComponentsInOrder() const {
@@ -330,7 +496,10 @@ void Engine::RunStarts() {
 
 void Engine::ProcessDestroys() {
     while (!destroyQueue_.empty()) {
-        std::vector<Ref<Object>> batch;
+        // the batch and the queue keep their room between frames, so a destroy during play
+        // allocates nothing
+        std::vector<Ref<Object>> batch = std::move(destroyBatch_);
+        batch.clear();
         batch.swap(destroyQueue_);
         for (auto& r : batch) {
             Object* o = r.Get();
@@ -340,32 +509,42 @@ void Engine::ProcessDestroys() {
             else if (auto* c = dynamic_cast<Component*>(o))
                 DestroyComponentNow(c);
         }
+        batch.clear();
+        destroyBatch_ = std::move(batch);
     }
 }
 
 void Engine::RemoveFromParentOrRoots(GameObject* go) {
+    // searched from the back: what goes is most often what came last (a pooled copy, a ring)
+    auto drop = [](auto& v, auto* item) {
+        const size_t i = IndexFromBack(v, item);
+        if (i < v.size()) v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+    };
     Transform& t = go->transform();
     if (Transform* p = t.parent_) {
-        auto& v = p->children_;
-        v.erase(std::remove(v.begin(), v.end(), &t), v.end());
+        drop(p->children_, &t);
         t.parent_ = nullptr;
     } else if (Scene* s = go->scene_) {
-        auto& r = s->roots_;
-        r.erase(std::remove(r.begin(), r.end(), go), r.end());
+        drop(s->roots_, go);
     }
 }
 
 void Engine::DestroyNow(GameObject* go) {
-    // gather the subtree first: callbacks may reparent things
-    std::vector<GameObject*> subtree;
-    std::vector<Transform*> stack{&go->transform()};
+    // gather the subtree first: callbacks may reparent things. The lists are the engine's own
+    // and keep their room (a callback that destroys at once would find them taken, and make
+    // its own).
+    std::vector<Transform*> stack = std::move(destroyWalk_);
+    std::vector<Ref<GameObject>> refs = std::move(destroyRefs_);
+    stack.clear();
+    refs.clear();
+    stack.push_back(&go->transform());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        subtree.push_back(t->gameObject());
+        refs.emplace_back(t->gameObject());
         for (Transform* c : t->Children()) stack.push_back(c);
     }
-    std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+    destroyWalk_ = std::move(stack);
     for (auto& r : refs) {
         GameObject* o = r.Get();
         if (!o) continue;
@@ -386,8 +565,17 @@ void Engine::DestroyNow(GameObject* go) {
             routines_.StopAll(c);
         }
     }
-    if (!refs.front()) return;
+    if (!refs.front()) {
+        refs.clear();
+        destroyRefs_ = std::move(refs);
+        return;
+    }
     RemoveFromParentOrRoots(go);
+    // the subtree's entries leave the pass lists before their components are freed
+    for (auto& r : refs)
+        if (GameObject* o = r.Get())
+            for (auto& c : o->components_) Unlist(c.get());
+    CompactPasses();
     // free children before parents so no transform outlives its parent's storage
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
         GameObject* o = it->Get();
@@ -406,7 +594,8 @@ void Engine::DestroyNow(GameObject* go) {
             dying.reset();
         }
     }
-    orderDirty_ = true;
+    refs.clear();
+    destroyRefs_ = std::move(refs);
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -415,6 +604,8 @@ void Engine::DestroyComponentNow(Component* c) {
     routines_.StopAll(c);
     if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
     routines_.StopAll(c);
+    Unlist(c);
+    CompactPasses();
     auto& v = go->components_;
     for (auto it = v.begin(); it != v.end(); ++it)
         if (it->get() == c) {
@@ -423,7 +614,6 @@ void Engine::DestroyComponentNow(Component* c) {
             dying->MarkDead();
             break;
         }
-    orderDirty_ = true;
 }
 
 void Engine::UnloadScene(Scene* scene) {
@@ -492,10 +682,13 @@ void Engine::RunPhase(int pass, void (Component::*callback)(), const char* name)
     if (orderDirty_) RebuildPasses();
     const std::vector<Component*>& list = passes_[pass];
     const size_t n = list.size();
+    inPass_ = true;
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (c->started_ && !c->destroying_ && Callable(c)) Guarded(c, name, [c, callback] { (c->*callback)(); });
     }
+    inPass_ = false;
+    ApplyPassEdits();
 }
 
 void Engine::Step(double frameSeconds) {

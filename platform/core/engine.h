@@ -122,8 +122,14 @@ public:
     // Host hooks.
     std::function<void()> onRender;
 
-    // Internal: structural changes invalidate the cached update order.
-    void MarkOrderDirty() { orderDirty_ = true; }
+    // Internal: the pass lists are kept in scene order. A component joins them where it is
+    // added and leaves them where it is destroyed, and a moved object (new parent, sibling
+    // order, another scene) takes its subtree's entries to their new place: the work follows
+    // the objects changed, never the size of the scene. A change made while a pass runs is
+    // applied when that pass ends. MarkOrderDirty drops the lists for one rebuild from the
+    // scene, which is what a scene switch does.
+    void MarkOrderDirty();
+    void OnHierarchyMoved(GameObject* go);
     void OnActiveChanged(GameObject* go, bool nowActive);
     void OnComponentAdded(Component* c);
     void OnComponentEnabledChanged(Component* c, bool enabled);
@@ -153,6 +159,20 @@ public:
 
 private:
     void RebuildPasses();
+    void DropPasses();
+    // Inserts c into its passes before the first listed component that follows it in scene order.
+    void ListComponent(Component* c);
+    void ListSubtree(GameObject* go);
+    // Takes the entries of go's subtree (or of one component) out of the lists.
+    void UnlistSubtree(GameObject* go);
+    void Unlist(Component* c);
+    void CompactPasses();
+    // The first component of go's subtree, in scene order, listed for the pass bit.
+    static Component* FirstListedIn(GameObject* go, unsigned bit, const Component* except);
+    // The first listed component of the pass (by bit) that follows c in scene order, or none.
+    Component* NextListed(const Component* c, unsigned bit) const;
+    bool InLoadedScene(const GameObject* go) const;
+    void ApplyPassEdits();
     std::vector<Ref<Component>> ComponentsInOrder() const;
     // Calls one callback on every started, active and enabled component of a pass, in order.
     void RunPhase(int pass, void (Component::*callback)(), const char* name);
@@ -181,6 +201,19 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> passes_[kPassCount];
     bool orderDirty_ = true;
+    bool inPass_ = false;            // a pass is walking its list: edits wait for its end
+    bool dirtyAfterPass_ = false;
+    bool unlistedSome_ = false;      // entries were unmarked and wait for CompactPasses
+    struct PassEdit {
+        GameObject* moved;  // a subtree to take to its new place, or
+        Component* added;   // a component to insert
+    };
+    std::vector<PassEdit> passEdits_;
+    std::vector<Transform*> listWalk_;
+    std::vector<GameObject*> destroySubtree_;
+    std::vector<Transform*> destroyWalk_;
+    std::vector<Ref<GameObject>> destroyRefs_;
+    std::vector<Ref<Object>> destroyBatch_;
     int wakeHold_ = 0;
     std::vector<Ref<Component>> heldWakes_;
     std::vector<Ref<Component>> pendingStart_;

@@ -159,7 +159,7 @@ void Transform::SetSiblingIndex(int index) {
         move(parent_->children_, this);
     else if (Scene* s = owner_->GetScene())
         move(s->roots_, owner_);
-    if (Engine::Exists()) Engine::Get().MarkOrderDirty();
+    if (Engine::Exists()) Engine::Get().OnHierarchyMoved(owner_);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -207,7 +207,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = SafeDivide(ws, ps);
     }
     if (Engine::Exists()) {
-        Engine::Get().MarkOrderDirty();
+        Engine::Get().OnHierarchyMoved(owner_);
         bool nowActive = owner_->ActiveInHierarchy();
         if (nowActive != wasActive) Engine::Get().OnActiveChanged(owner_, nowActive);
     }

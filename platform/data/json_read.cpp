@@ -2,7 +2,8 @@
 
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
+#include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,13 @@ public:
         return true;
     }
     bool end_object() {
+        if constexpr (kOrdered) {
+            Frame& top = stack_.back();
+            using Pairs = std::vector<std::pair<const string_t, J>>;
+            Pairs& pairs = top.value->template get_ref<typename J::object_t&>();
+            pairs.reserve(top.staged.size());
+            for (auto& member : top.staged) pairs.emplace_back(std::move(member.first), std::move(member.second));
+        }
         stack_.pop_back();
         return true;
     }
@@ -60,9 +68,61 @@ private:
     static constexpr bool kOrdered = std::is_same_v<J, nlohmann::ordered_json>;
     static constexpr std::size_t kIndexFrom = 16;  // below this a scan is cheaper than hashing
 
+    // Open-addressing table from a key's hash to its member's position. It holds no copy of
+    // the keys (a probe compares against the member itself) and keeps each hash, so growing
+    // the table rehashes no text: an object of many keys is read in time that follows its size.
+    class KeyIndex {
+    public:
+        // The position of the member named key among pairs, or pairs.size() when there is none,
+        // in which case the caller appends it and calls Added.
+        template <class Pairs>
+        std::size_t Find(const Pairs& pairs, const string_t& key, std::size_t fullHash) const {
+            const auto hash = static_cast<std::uint32_t>(fullHash);
+            const std::size_t mask = slots_.size() - 1;
+            for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+                const Slot& s = slots_[i];
+                if (s.position == kEmpty) return pairs.size();
+                if (s.hash == hash && pairs[s.position].first == key) return s.position;
+            }
+        }
+        void Added(std::size_t fullHash, std::size_t position) {
+            if ((count_ + 1) * 4 > slots_.size() * 3) Grow();  // at most three quarters full
+            Insert(Slot{static_cast<std::uint32_t>(fullHash), static_cast<std::uint32_t>(position)});
+            ++count_;
+        }
+
+    private:
+        // eight bytes a slot keep the table of a large object small enough to stay in cache
+        static constexpr std::uint32_t kEmpty = static_cast<std::uint32_t>(-1);
+        struct Slot {
+            std::uint32_t hash = 0;
+            std::uint32_t position = kEmpty;
+        };
+        void Insert(Slot slot) {
+            const std::size_t mask = slots_.size() - 1;
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].position != kEmpty) i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+        void Grow() {
+            std::vector<Slot> old;
+            old.swap(slots_);
+            slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+            for (const Slot& s : old)
+                if (s.position != kEmpty) Insert(s);
+        }
+        std::vector<Slot> slots_;
+        std::size_t count_ = 0;
+    };
+
+    // An ordered object's members are gathered here and moved into it once it closes: its own
+    // vector of pairs has a constant key, so each time it grew it would copy every member.
+    using Staged = std::vector<std::pair<string_t, J>>;
+
     struct Frame {
         J* value;
-        std::unique_ptr<std::unordered_map<string_t, std::size_t>> index;  // key -> position
+        std::unique_ptr<KeyIndex> index;
+        Staged staged;
     };
 
     bool Open(J container) {
@@ -72,7 +132,7 @@ private:
         }
         J* placed = Place(std::move(container));
         if (!placed) return false;
-        stack_.push_back(Frame{placed, nullptr});
+        stack_.push_back(Frame{placed, nullptr, {}});
         return true;
     }
 
@@ -90,15 +150,13 @@ private:
             array.push_back(std::move(value));
             return &array.back();
         }
-        auto& object = top.value->template get_ref<typename J::object_t&>();
         if constexpr (kOrdered) {
-            using Pairs = std::vector<std::pair<const string_t, J>>;
-            Pairs& pairs = object;  // ordered_map is a vector of pairs in member order
+            Staged& pairs = top.staged;
             std::size_t at = pairs.size();
+            std::size_t hash = 0;
             if (top.index) {
-                auto [it, fresh] = top.index->try_emplace(key_, pairs.size());
-                at = it->second;
-                if (fresh) at = pairs.size();
+                hash = std::hash<string_t>{}(key_);
+                at = top.index->Find(pairs, key_, hash);
             } else {
                 for (std::size_t i = 0; i < pairs.size(); ++i)
                     if (pairs[i].first == key_) {
@@ -111,14 +169,16 @@ private:
                 return &pairs[at].second;
             }
             pairs.emplace_back(key_, std::move(value));
-            if (!top.index && pairs.size() >= kIndexFrom) {
-                top.index = std::make_unique<std::unordered_map<string_t, std::size_t>>();
-                top.index->reserve(pairs.size() * 2);
-                for (std::size_t i = 0; i < pairs.size(); ++i) top.index->emplace(pairs[i].first, i);
+            if (top.index) {
+                top.index->Added(hash, pairs.size() - 1);
+            } else if (pairs.size() >= kIndexFrom) {
+                top.index = std::make_unique<KeyIndex>();
+                for (std::size_t i = 0; i < pairs.size(); ++i)
+                    top.index->Added(std::hash<string_t>{}(pairs[i].first), i);
             }
             return &pairs.back().second;
         } else {
-            J& slot = object[key_];
+            J& slot = top.value->template get_ref<typename J::object_t&>()[key_];
             slot = std::move(value);
             return &slot;
         }

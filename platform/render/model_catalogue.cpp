@@ -427,7 +427,9 @@ int ModelCatalogue::LoadDocument(const nlohmann::ordered_json& doc, std::string_
 
 int ModelCatalogue::EnsureLoaded() {
     auto& s = S();
-    std::filesystem::path root = Application::ResourcesPath();
+    // asked on every model made: the check compares the folder in place rather than copying it
+    static const std::filesystem::path kPackaged(LR_RESOURCES_DIR);
+    const std::filesystem::path& root = Engine::Exists() ? Engine::Get().Config().resourcesDir : kPackaged;
     if (s.loaded && s.loadedFrom == root) return static_cast<int>(s.models.size());
     // another resources folder: what was read from the old one goes
     if (s.loaded) Reset();

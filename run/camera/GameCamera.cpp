@@ -74,11 +74,24 @@ eng::Transform* GameCamera::cameraTran() const {
     return g ? &g->transform() : nullptr;
 }
 
+namespace {
+eng::Vector3 TargetPositionFor(const eng::Transform& runner) { return runner.Position() + eng::Vector3{0, 0.25f, -0.1f}; }
+}  // namespace
+
 void GameCamera::CreateNewCameraTarget(eng::Transform& runner) {
     Cleanup();
     eng::GameObject* go = eng::CreateGameObject("Camera Lookat");
-    go->transform().SetPosition(runner.Position() + eng::Vector3{0, 0.25f, -0.1f});
+    go->transform().SetPosition(TargetPositionFor(runner));
     cameraTarget = go;
+}
+
+void GameCamera::PlaceCameraTarget(eng::Transform& runner) {
+    eng::GameObject* go = cameraTarget.Get();
+    if (!go || go->IsDestroyingInHierarchy()) {
+        CreateNewCameraTarget(runner);
+        return;
+    }
+    go->transform().SetPosition(TargetPositionFor(runner));
 }
 
 void GameCamera::Cleanup() {

@@ -59,8 +59,12 @@ public:
     ~GameCamera() = default;  // the target goes with the run (Cleanup) or with the scene
     GameCamera(const GameCamera&) = delete;
     GameCamera& operator=(const GameCamera&) = delete;
+    GameCamera(GameCamera&&) = default;
+    GameCamera& operator=(GameCamera&&) = default;
 
     void CreateNewCameraTarget(eng::Transform& runner);
+    // The target it has, put back at the runner; one is made when it has none.
+    void PlaceCameraTarget(eng::Transform& runner);
     void UpdatePosition(eng::Vector3 position, eng::Quaternion rotation, bool grounded, float dt, csSmoothFollow* follow);
     void Translate(eng::Vector3 offset);
     void Cleanup();

@@ -112,11 +112,21 @@ void PlayerController::ResetPlayerHeight() {
     playerMovement->m_PlayerJumpVelocity = 0;
 }
 
-void PlayerController::CreatePlayer(stCell* firstCell) {
-    if (gameCamera) gameCamera->Cleanup();
-    gameCamera = std::make_unique<GameCamera>();
-    playerMovement = std::make_unique<PlayerMovement>();
-    playerPowerups = std::make_unique<PlayerPowerups>();
+void PlayerController::CreatePlayer(stCell* firstCell, bool keepBuilt) {
+    if (keepBuilt && gameCamera) {
+        eng::Ref<eng::GameObject> target = gameCamera->cameraTarget;
+        *gameCamera = GameCamera{};
+        gameCamera->cameraTarget = target;
+    } else {
+        if (gameCamera) gameCamera->Cleanup();
+        gameCamera = std::make_unique<GameCamera>();
+    }
+    // the records are set back to their first state (ResetGameValues below does the movement's)
+    if (!keepBuilt || !playerMovement) playerMovement = std::make_unique<PlayerMovement>();
+    if (keepBuilt && playerPowerups)
+        *playerPowerups = PlayerPowerups{};
+    else
+        playerPowerups = std::make_unique<PlayerPowerups>();
     m_RunEnded = false;
     m_IsInResurrectionMenu = false;
     ++m_RunId;
@@ -124,10 +134,13 @@ void PlayerController::CreatePlayer(stCell* firstCell) {
     ResetGameValues();
     if (rainbowMaterial) rainbowMaterial->SetFloat("_Alpha", 0);
     if (m_InputManager) m_InputManager->ClearSwipeData();
-    CreateCharacterModel();
+    CreateCharacterModel(keepBuilt);
     TempData::CharacterUsedOnRun = SaveData::CurrentCharacter();
     TempData::CharacterCostumeUsedOnRun = TempData::CurrentCharacterCostume;
-    playerAnim = std::make_unique<PlayerAnimation>(_playerObject.Get());
+    if (keepBuilt && playerAnim)
+        *playerAnim = PlayerAnimation(_playerObject.Get());
+    else
+        playerAnim = std::make_unique<PlayerAnimation>(_playerObject.Get());
     playerAnim->PlayRun();
     // The trail rides at the model's feet. The model is a root object here, so the trail goes
     // under the model itself: under the model's parent (the scene root) it would stand still.
@@ -148,7 +161,7 @@ void PlayerController::CreatePlayer(stCell* firstCell) {
     Position = {c.x, 0, std::max(c.z + TempData::PlayerTimer * stCell::kCellLength - stCell::kCellLength * 0.5f, -5.89f)};
     if (eng::GameObject* m = _playerObject.Get()) {
         m->transform().SetPosition(Position);
-        gameCamera->CreateNewCameraTarget(m->transform());
+        gameCamera->PlaceCameraTarget(m->transform());
     }
     m_PreviousPositionForCoinCalc = Position;
     TempData::PlayerPosition = Position;
@@ -174,6 +187,11 @@ void PlayerController::CreatePlayer(stCell* firstCell) {
     MagnetController* magnet = nullptr;
     if (eng::GameObject* m = _playerObject.Get()) {
         magnet = m->GetComponent<MagnetController>();
+        if (magnet && magnet->MagnetHelmet && keepBuilt) {
+            // a kept model's helmet is off, as on a model just made
+            magnet->HideMagnetHelmet();
+            magnet->HideHelmet();
+        }
         if (magnet && !magnet->MagnetHelmet && MagnetHelmetPrefab) {
             eng::GameObject* helmet = eng::Instantiate(MagnetHelmetPrefab, {0, 0.25f, 0}, eng::Quaternion::Identity());
             magnet->Setup(helmet, m->transform());
@@ -186,9 +204,7 @@ void PlayerController::CreatePlayer(stCell* firstCell) {
         if (csSmoothFollow* f = m_CameraSmoothFollow.Get()) f->SetNewTarget(gameCamera->cameraTran());
 }
 
-void PlayerController::CreateCharacterModel() {
-    if (eng::GameObject* old = _playerObject.Get()) eng::Destroy(old);
-    _playerObject = nullptr;
+void PlayerController::CreateCharacterModel(bool keepBuilt) {
     Character* character = CharacterManager::CurrentCharacter();
     eng::TemplatePtr model = character ? character->characterInGame : nullptr;
     auto profile = CharacterManager::GameProfile();
@@ -196,6 +212,16 @@ void PlayerController::CreateCharacterModel() {
     const eng::Vector3 euler = profile ? profile->inGameCharacterRotation : eng::Vector3{};
     eng::Vector3 scale = profile ? profile->inGameCharacterScale : eng::Vector3::One();
     if (scale == eng::Vector3{}) scale = eng::Vector3::One();
+    // the run goes on with the same character: its model, attachments on, stands in again
+    if (eng::GameObject* old = _playerObject.Get(); keepBuilt && old && !old->IsDestroyingInHierarchy() &&
+                                                    old->TemplateId() == (model ? model->id : std::string())) {
+        old->transform().SetPosition(at);
+        old->transform().SetRotation(eng::Quaternion::Euler(euler));
+        old->transform().SetLocalScale(scale * RemoteConfiguration::characterScaleMultiplier());
+        return;
+    }
+    if (eng::GameObject* old = _playerObject.Get()) eng::Destroy(old);
+    _playerObject = nullptr;
     eng::GameObject* go = model ? eng::Instantiate(model, at, eng::Quaternion::Euler(euler)) : nullptr;
     // a scene without a roster (tests, a bare run) still runs: an empty model stands in
     if (!go) go = eng::CreateGameObject("Runner");

@@ -132,8 +132,10 @@ class PlayerController : public eng::Component {
     PlayerController();
     ~PlayerController() override;
 
-    // A fresh runner on the first live cell at the run's start speed.
-    void CreatePlayer(stCell* firstCell);
+    // A fresh runner on the first live cell at the run's start speed. keepBuilt: the run goes on
+    // (the rainbow-road switches): the model of the same character, the camera target and the
+    // runner's records already made are set back to a new runner's state, not made again.
+    void CreatePlayer(stCell* firstCell, bool keepBuilt = false);
     // The runner's frame.
     void OnUpdate();
     // Between runs: no runner on the track (the menu's track), its model and target gone.
@@ -210,7 +212,7 @@ private:
     void CheckInPipe(eng::Vector3 position);
     void CountDistance();
     void CheckState();
-    void CreateCharacterModel();
+    void CreateCharacterModel(bool keepBuilt = false);
     void StartSuperBoost();
     eng::Routine SpringRearm();
     eng::Routine SuperBoostEnd();

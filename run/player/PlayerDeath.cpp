@@ -413,7 +413,7 @@ void PlayerController::CreateCoinRings() {
     const float minS = RemoteConfiguration::MinSpeed(), maxS = RemoteConfiguration::MaxSpeed();
     float depth = TempData::PlayerPosition.z + 55;
     if (static_cast<float>(TempData::PlayerRunSpeed) > (minS + maxS) / 2) depth += 20;
-    auto ring = std::make_shared<CoinCircleGenerator>();
+    std::shared_ptr<CoinCircleGenerator> ring = manager->NewRing();
     ring->OnStart(target, manager, 5, {lane * PlayerMovement::kLaneWidth, height, depth});
     target->m_CoinCircles.push_back(ring);
     prevLane = lane;

@@ -2,7 +2,10 @@
 // destroys in the middle of a frame, copies made for inactive parents.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -322,4 +325,106 @@ TEST_F(EngineFrame, OnlyComponentsThatOverrideAPassAreListedInIt) {
     EXPECT_EQ(E().PassSize(1), 3u) << "LateUpdate: late-only, its subclass and the counter";
     EXPECT_EQ(E().PassSize(2), 2u) << "OnGUI: the second-base component and the counter";
     EXPECT_EQ(E().PassSize(3), 1u) << "OnPostRender: the counter";
+}
+
+namespace {
+
+std::vector<int> g_order;
+
+// Records its number in each Update and LateUpdate; the driver's hook changes the scene from
+// inside a pass.
+class OrderRec : public Component {
+    ENG_CLASS("Tests.OrderRec")
+    explicit OrderRec(int n) : id(n) {}
+    int id;
+    std::function<void()> duringLate;
+
+protected:
+    void Update() override { g_order.push_back(id); }
+    void LateUpdate() override {
+        g_order.push_back(-id);
+        if (duringLate) duringLate();
+    }
+};
+
+}  // namespace
+
+// The pass lists change where a component joins or leaves and where an object moves, instead of
+// being rebuilt from the scene: after any mix of creates, adds, moves, sibling changes,
+// activations, moves to the persistent scene and destroys, made between frames or from inside
+// a pass, every frame still calls Update and then LateUpdate in scene order, each once.
+TEST_F(EngineFrame, PassListsKeepSceneOrderThroughCreatesMovesAndDestroys) {
+    std::mt19937 rng(7);
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    std::vector<Ref<GameObject>> objects;
+    std::set<const Component*> going;  // destroyed, gone at the end of the frame
+    int nextId = 1;
+    auto live = [&] {
+        std::vector<GameObject*> out;
+        for (auto& r : objects)
+            if (GameObject* g = r.Get(); g && !g->IsDestroyingInHierarchy()) out.push_back(g);
+        return out;
+    };
+    auto change = [&] {
+        std::vector<GameObject*> all = live();
+        size_t op = pick(12);
+        if (all.size() < 4 || op >= 9) op = 0;  // creates outweigh destroys: the scene grows
+        GameObject* x = all.empty() ? nullptr : all[pick(all.size())];
+        GameObject* y = all.empty() ? nullptr : all[pick(all.size())];
+        switch (op) {
+            case 0: {  // a new object, at the root or under another
+                GameObject* g = CreateGameObject("N", x && pick(2) ? &x->transform() : nullptr);
+                g->AddComponent<OrderRec>(nextId++);
+                objects.emplace_back(g);
+                break;
+            }
+            case 1: x->AddComponent<OrderRec>(nextId++); break;
+            case 2: x->AddComponent<Still>(); break;
+            case 3: x->transform().SetParent(pick(3) ? &y->transform() : nullptr, pick(2) == 0); break;
+            case 4: x->transform().SetSiblingIndex(static_cast<int>(pick(6))); break;
+            case 5: Destroy(x); break;
+            case 6: x->SetActive(!x->ActiveSelf()); break;
+            case 7:
+                if (!x->transform().Parent() && pick(4) == 0) DontDestroyOnLoad(x);
+                break;
+            case 8: {  // a component goes, the object stays
+                const auto& comps = x->Components();
+                if (comps.empty()) break;
+                Component* c = comps[pick(comps.size())].get();
+                Destroy(c);
+                going.insert(c);
+                break;
+            }
+        }
+    };
+    // the driver is never changed itself; from its LateUpdate it changes the rest mid-pass
+    OrderRec* driver = CreateGameObject("Driver")->AddComponent<OrderRec>(nextId++);
+    for (int i = 0; i < 40; ++i) change();
+    Frames(1);
+    driver->duringLate = [&] {
+        for (int i = 0; i < 2; ++i) change();
+    };
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int i = 0; i < 2; ++i) change();
+        // the order this frame must follow: every active, enabled recorder in scene order (those
+        // added since the last frame start before their first Update)
+        std::vector<int> want;
+        E().Visit([&](GameObject* g) {
+            if (!g->ActiveInHierarchy() || g->IsDestroyingInHierarchy()) return;
+            for (auto& c : g->Components())
+                if (auto* r = dynamic_cast<OrderRec*>(c.get()); r && !going.count(r)) want.push_back(r->id);
+        });
+        g_order.clear();
+        Frames(1);
+        going.clear();
+        std::vector<int> updates, lates;
+        for (int id : g_order) (id > 0 ? updates : lates).push_back(id);
+        ASSERT_EQ(updates, want) << "Update, frame " << frame;
+        // LateUpdate follows the same order up to the driver, whose changes reach the next pass
+        for (size_t k = 0; k < lates.size() && k < want.size(); ++k) {
+            ASSERT_EQ(-lates[k], want[k]) << "LateUpdate, frame " << frame;
+            if (want[k] == driver->id) break;
+        }
+    }
+    EXPECT_GT(E().PassSize(0), 20u) << "the scene kept a fair number of updaters";
 }

@@ -179,7 +179,9 @@ TEST_F(DailyWord, OneLetterOutAtATimeAndAReleasedCellGivesItBack) {
     EXPECT_EQ(DailyTaskManager::LetterObject, nullptr);
     EXPECT_EQ(m->GetNumLettersCollected(), 1);
     stCell next(0, 0, 80, CellType::Run, nullptr);
+    const auto firstPicture = m->letterMat->mainTexture();
     m->SpawnLetter(next, {0, 0, 80});
+    EXPECT_EQ(m->letterMat->mainTexture(), firstPicture) << "the letter's picture is decoded once and kept";
     int released = 0;
     for (const auto& l : eng::Log::Recent())
         released += l.text == "DailyTaskManager (Vantrel.GameEngine.DailyTaskManager): Released Daily Letter - \"R\"." ? 1 : 0;

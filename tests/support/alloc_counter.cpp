@@ -3,19 +3,29 @@
 #include <cstdlib>
 #include <new>
 
+// Called for each allocation a scope counts: a debugger's breakpoint here shows what allocated
+// (gdb -ex 'break lr_counted_allocation' -ex run --args build/bin/tests_run --gtest_filter=...).
+extern "C" __attribute__((noinline)) void lr_counted_allocation() { asm volatile(""); }
+
 namespace {
 thread_local size_t t_allocations = 0;
 thread_local int t_scopes = 0;
 
+void CountOne() {
+    if (t_scopes <= 0) return;
+    ++t_allocations;
+    lr_counted_allocation();
+}
+
 void* Allocate(std::size_t n) {
-    if (t_scopes > 0) ++t_allocations;
+    CountOne();
     if (n == 0) n = 1;
     if (void* p = std::malloc(n)) return p;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t n, std::align_val_t al) {
-    if (t_scopes > 0) ++t_allocations;
+    CountOne();
     std::size_t a = static_cast<std::size_t>(al);
     if (a < sizeof(void*)) a = sizeof(void*);
     n = (n + a - 1) / a * a;  // aligned_alloc wants a multiple of the alignment
