@@ -35,6 +35,15 @@ nlohmann::ordered_json DumpTitle() {
     t["idle"] = clips && clips->IsPlaying("Idle");
     eng::Image* portrait = title ? title->characterSelectionImage.Get() : nullptr;
     t["portrait"] = portrait ? portrait->sprite : std::string();
+    // what the title is seen through: the main camera's place, turn and lens
+    nlohmann::ordered_json cam;
+    if (eng::Camera* camera = eng::Camera::Main()) {
+        const eng::Vector3 p = camera->transform().Position(), r = camera->transform().EulerAngles();
+        cam["position"] = {p.x, p.y, p.z};
+        cam["rotation"] = {r.x, r.y, r.z};
+        cam["fieldOfView"] = camera->fieldOfView;
+    }
+    t["camera"] = cam;
     return t;
 }
 

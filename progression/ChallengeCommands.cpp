@@ -9,6 +9,7 @@
 #include "platform/log/log.h"
 #include "platform/text/datetime_text.h"
 #include "platform/text/parse.h"
+#include "platform/ui/RectTransform.h"
 #include "progression/ChallengeEndMenu.h"
 #include "progression/ChallengeMenu.h"
 #include "progression/ProgressionCommands.h"
@@ -107,7 +108,15 @@ Json DumpChallenges() {
         rows.push_back(r);
     }
     d["rows"] = rows;
-    if (ChallengeEndMenu* e = End()) d["end"] = e->DumpText();
+    if (ChallengeEndMenu* e = End()) {
+        d["end"] = e->DumpText();
+        // the star slots the end screen shows, by their x in the star row
+        Json xs = Json::array();
+        for (auto& s : e->stars)
+            if (eng::GameObject* star = s.Get(); star && star->ActiveSelf())
+                if (eng::RectTransform* r = eng::RectTransform::Of(star)) xs.push_back(r->anchoredPosition.x);
+        d["endStars"] = xs;
+    }
     return d;
 }
 

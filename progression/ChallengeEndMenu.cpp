@@ -79,6 +79,7 @@ void ChallengeEndMenu::Show() {
             const float k = _totalStars <= 3 ? 1.1f : 1.0f;
             row->SetLocalScale({k, k, k});
         }
+    LayOutStarRow();
     // the pop-in grows every star to the size it had at the first show
     const bool record = _starScales.empty();
     for (size_t i = 0; i < stars.size(); ++i) {
@@ -225,6 +226,23 @@ void ChallengeEndMenu::DisplayScratchCard() {
             if (r->Top() == this) r->DisplayChallengesMenu();
         }
     }));
+}
+
+void ChallengeEndMenu::LayOutStarRow() {
+    if (_starSlotX.empty())
+        for (auto& s : stars) {
+            eng::RectTransform* r = s ? eng::RectTransform::Of(s.Get()) : nullptr;
+            _starSlotX.push_back(r ? r->anchoredPosition.x : 0.0f);
+        }
+    if (_starSlotX.size() < 2) return;
+    const auto [lo, hi] = std::minmax_element(_starSlotX.begin(), _starSlotX.end());
+    const float middle = (*lo + *hi) / 2;
+    const float step = (*hi - *lo) / static_cast<float>(_starSlotX.size() - 1);
+    // a challenge of fewer milestones than slots shows its stars centred, not from the left
+    const float first = middle - step * static_cast<float>(std::max(_totalStars, 1) - 1) / 2;
+    for (size_t i = 0; i < stars.size(); ++i)
+        if (eng::RectTransform* r = stars[i] ? eng::RectTransform::Of(stars[i].Get()) : nullptr)
+            r->anchoredPosition = {first + step * static_cast<float>(i), r->anchoredPosition.y};
 }
 
 void ChallengeEndMenu::AnimateStars() {

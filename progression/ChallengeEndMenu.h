@@ -37,6 +37,9 @@ class ChallengeEndMenu : public IMenu {
 
     // ---- run time
     std::vector<eng::Vector3> _starScales;
+    // The star slots' x places as the scene laid them out for the most stars, recorded at the
+    // first show: the row's middle and the step between slots come from them.
+    std::vector<float> _starSlotX;
     int _totalStars = 0;
     bool _canAward = false;
     bool _failed = false;
@@ -54,6 +57,8 @@ class ChallengeEndMenu : public IMenu {
     void CloseMenu();
     void DisplayScratchCard();
     void AnimateStars();
+    // Centres the shown stars on the row, one slot step apart.
+    void LayOutStarRow();
 
     bool Animating() const { return _animating; }
     std::string DumpText() const override;

@@ -72,6 +72,7 @@ void GameManager::OnDestroy() {
 void GameManager::Start() {
     m_Started = true;
     mainCamera = eng::Camera::Main();
+    if (eng::Camera* cam = mainCamera.Get()) menuFieldOfView = cam->fieldOfView;
     // portrait and upside-down portrait only: the windowed host is portrait already
 
     const LevelLoadResult tiles = TileLoader::Load("ServerData_tiles");
@@ -220,6 +221,9 @@ void GameManager::EndGame() {
     spawnedStartingSet = false;
     if (m_LevelDataLoaded) CreateCells();
     ApplyInstantCameraTransform(CutsceneCameraTransform::ZKR2_MAINMENU, false);
+    // the pose leaves the lens alone; without this the title after a run is seen through the
+    // running field of view, the character bigger and behind the title's buttons
+    if (eng::Camera* cam = mainCamera.Get()) cam->fieldOfView = menuFieldOfView;
 }
 
 void GameManager::ApplyInstantCameraTransform(const CutsceneCameraTransform& pose, bool useCoroutine) {

@@ -88,6 +88,9 @@ class GameManager : public eng::Component {
 
     // The scene's main 3D camera, taken at start; each shown screen enables or disables it.
     eng::Ref<eng::Camera> mainCamera;
+    // The menu camera's own field of view, taken with it: a run eases the camera to its running
+    // field of view, and the menus after the run are seen through this one again.
+    float menuFieldOfView = 60;
 
     // Pickup spawning: each kind's flag is raised by its timer, every interval of the remote
     // settings, and lowered by the first pickup spot that takes it. The countdowns are seconds.

@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/line_drawing.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/trail_renderer.h"
 
 namespace app {
 
@@ -96,7 +97,7 @@ void main() {
     outColor = vec4(uColor.rgb * (0.45 + 0.55 * d), uColor.a);
 })";
 
-// Gizmo lines: unlit, one colour per vertex.
+// Gizmo lines and trails: unlit, one colour per vertex.
 const char* kLineVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
@@ -111,6 +112,45 @@ const char* kLineFragment = R"(#version 330 core
 in vec4 vColor;
 out vec4 outColor;
 void main() { outColor = vColor; })";
+
+// One trail as a ribbon of triangles facing the camera, appended to `out` as position and
+// colour (seven floats a vertex). The ribbon runs from the oldest point to the object itself,
+// its width and colour blended from the trail's end values at the oldest point to its start
+// values at the object.
+void AppendTrail(const eng::TrailRenderer& trail, eng::Vector3 eye, std::vector<float>& out) {
+    const int stored = trail.positionCount();
+    const eng::Vector3 head = trail.transform().Position();
+    const bool addHead = trail.emitting && stored > 0 && (head - trail.GetPosition(stored - 1)).SqrMagnitude() > 1e-8f;
+    const int n = stored + (addHead ? 1 : 0);
+    if (n < 2) return;
+    auto point = [&](int i) { return i < stored ? trail.GetPosition(i) : head; };
+    auto blend = [](float a, float b, float t) { return a + (b - a) * t; };
+    auto edge = [&](int i, eng::Vector3* left, eng::Vector3* right, eng::Color* colour) {
+        const eng::Vector3 p = point(i);
+        // along the ribbon at this point, from its neighbours
+        eng::Vector3 along = point(std::min(i + 1, n - 1)) - point(std::max(i - 1, 0));
+        eng::Vector3 side = eng::Vector3::Cross(along, eye - p);
+        if (side.SqrMagnitude() < 1e-12f) side = eng::Vector3::Cross(along, eng::Vector3{0, 1, 0});
+        if (side.SqrMagnitude() < 1e-12f) side = {1, 0, 0};
+        side = side.Normalized();
+        const float t = static_cast<float>(i) / static_cast<float>(n - 1);  // 0 oldest, 1 at the object
+        const float half = 0.5f * blend(trail.endWidth, trail.startWidth, t);
+        *left = p - side * half;
+        *right = p + side * half;
+        const eng::Color a = trail.endColor, b = trail.startColor;
+        *colour = {blend(a.r, b.r, t), blend(a.g, b.g, t), blend(a.b, b.b, t), blend(a.a, b.a, t)};
+    };
+    auto put = [&](eng::Vector3 v, eng::Color c) { out.insert(out.end(), {v.x, v.y, v.z, c.r, c.g, c.b, c.a}); };
+    eng::Vector3 l0, r0, l1, r1;
+    eng::Color c0, c1;
+    edge(0, &l0, &r0, &c0);
+    for (int i = 1; i < n; ++i) {
+        edge(i, &l1, &r1, &c1);
+        put(l0, c0), put(r0, c0), put(r1, c1);
+        put(l0, c0), put(r1, c1), put(l1, c1);
+        l0 = l1, r0 = r1, c0 = c1;
+    }
+}
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0;
@@ -129,6 +169,21 @@ struct GlRenderer::Impl {
     GLuint lineProgram = 0, lineVao = 0, lineVbo = 0;
     GLint uLineMvp = -1;
     std::vector<float> lineScratch;
+    std::vector<float> trailScratch;
+
+    // Unlit vertices of seven floats each (position, colour) in world space, drawn as `mode`.
+    void DrawColoured(const Mat4& vp, const std::vector<float>& buf, GLenum mode) {
+        glUseProgram(lineProgram);
+        glUniformMatrix4fv(uLineMvp, 1, GL_FALSE, vp.m);
+        glBindVertexArray(lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buf.size() * sizeof(float)), buf.data(), GL_STREAM_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        glDrawArrays(mode, 0, static_cast<GLsizei>(buf.size() / 7));
+    }
 
     GpuMesh& Upload(const eng::Mesh& mesh) {
         GpuMesh& g = meshes[&mesh];
@@ -273,6 +328,24 @@ void GlRenderer::Render(int width, int height, Viewport v) {
             glDrawArrays(GL_TRIANGLES, 0, g.count);
         }
     });
+    // trails: see-through ribbons, tested against the scene's depth but not hiding each other
+    if (impl_->lineProgram) {
+        auto& buf = impl_->trailScratch;
+        buf.clear();
+        const eng::Vector3 eye = cam ? cam->transform().Position() : eng::Vector3{0, 6, -12};
+        eng::Engine::Get().Visit([&](eng::GameObject* go) {
+            if (!go->ActiveInHierarchy()) return;
+            auto* trail = go->GetComponent<eng::TrailRenderer>();
+            if (!trail || !trail->Enabled()) return;
+            if (cam && !cam->cullingMask.Contains(go->Layer())) return;
+            AppendTrail(*trail, eye, buf);
+        });
+        if (!buf.empty()) {
+            glDepthMask(GL_FALSE);
+            impl_->DrawColoured(vp, buf, GL_TRIANGLES);
+            glDepthMask(GL_TRUE);
+        }
+    }
     // the gizmo lines of the last post-render phase, over the scene
     const auto& lines = eng::LineDrawing::Segments();
     if (!lines.empty() && impl_->lineProgram) {
@@ -281,16 +354,7 @@ void GlRenderer::Render(int width, int height, Viewport v) {
         for (const auto& l : lines)
             for (eng::Vector3 p : {l.from, l.to})
                 buf.insert(buf.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
-        glUseProgram(impl_->lineProgram);
-        glUniformMatrix4fv(impl_->uLineMvp, 1, GL_FALSE, vp.m);
-        glBindVertexArray(impl_->lineVao);
-        glBindBuffer(GL_ARRAY_BUFFER, impl_->lineVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buf.size() * sizeof(float)), buf.data(), GL_STREAM_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(buf.size() / 7));
+        impl_->DrawColoured(vp, buf, GL_LINES);
     }
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);

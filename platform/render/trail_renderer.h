@@ -1,7 +1,8 @@
 #pragma once
 // A trail behind a moving object: while emitting, the object's position is recorded each frame
 // it has moved far enough, and points older than `time` seconds fall away. Ending a trail
-// (Clear) drops its points at once; the points are state the windowed host draws.
+// (Clear) drops its points at once. The windowed host draws the points as a ribbon facing the
+// camera, from the end width and colour at the oldest point to the start ones at the object.
 #include <memory>
 #include <vector>
 

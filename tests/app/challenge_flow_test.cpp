@@ -81,6 +81,15 @@ std::string MilestonesScript(int id) {
 
 int EndScreenUp(int milestones) { return 200 + 60 * (milestones - 1) + 200; }
 
+// The end screen shows `count` star slots, evenly spaced and centred on the row.
+void ExpectCentredStarRow(const Json& xs, int count) {
+    ASSERT_EQ(xs.size(), static_cast<size_t>(count)) << xs;
+    const float step = xs[1].get<float>() - xs[0].get<float>();
+    EXPECT_GT(step, 100) << "the slots stand apart";
+    for (int i = 1; i < count; ++i) EXPECT_FLOAT_EQ(xs[i].get<float>() - xs[i - 1].get<float>(), step) << xs;
+    EXPECT_NEAR(xs[0].get<float>() + xs[count - 1].get<float>(), 0, 1e-3) << "centred: " << xs;
+}
+
 TEST(ChallengeFlow, AWonChallengePaysItsRewardOnceDoubledByAVideo) {
     testsupport::TempDir dir;
     NewPlayer(dir);
@@ -124,12 +133,13 @@ TEST(ChallengeFlow, AWonChallengePaysItsRewardOnceDoubledByAVideo) {
     EXPECT_TRUE(ActiveAt(again.dump, end + "Retry"));
     EXPECT_FALSE(ActiveAt(again.dump, end + "Claim"));  // no reward is offered
     EXPECT_FALSE(ActiveAt(again.dump, end + "Double"));
+    ExpectCentredStarRow(again.dump["challenges"]["endStars"], 3);
     EXPECT_EQ(PrefInt(again.dump, "Coins"), 200);
     EXPECT_EQ(again.dump["challenges"]["complete"], 1);
 }
 
 // The later blocks of the set have four and five milestones: every one of them wins a star and
-// the last completes the challenge.
+// the last completes the challenge; the end screen's star row is centred for their count.
 TEST(ChallengeFlow, ChallengesOfFourAndFiveMilestonesAreWonWithAllTheirStars) {
     testsupport::TempDir dir;
     NewPlayer(dir);
@@ -153,6 +163,7 @@ TEST(ChallengeFlow, ChallengesOfFourAndFiveMilestonesAreWonWithAllTheirStars) {
         EXPECT_TRUE(ActiveAt(r.dump, std::string(kEnd) + "Claim"));
         EXPECT_TRUE(ActiveAt(r.dump, std::string(kEnd) + "Double"));
         EXPECT_FALSE(ActiveAt(r.dump, std::string(kEnd) + "Retry"));
+        ExpectCentredStarRow(r.dump["challenges"]["endStars"], k.stars);
     }
 }
 

@@ -4,6 +4,7 @@
 // Play bringing the pre-run popup in, whatever came before; and the character button's one caption.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,18 @@ TEST(TitleFlow, TheCharacterButtonCarriesTheEditionsCaptionOnce) {
     }
 }
 
+void ExpectSameCamera(const nlohmann::json& start, const nlohmann::json& after, const char* how) {
+    ASSERT_FALSE(after.empty()) << how;
+    for (const char* key : {"position", "rotation"})
+        for (int i = 0; i < 3; ++i) {
+            // Euler angles may come back a whole turn apart
+            float d = after[key][i].get<float>() - start[key][i].get<float>();
+            if (std::string(key) == "rotation") d = std::remainder(d, 360.0f);
+            EXPECT_NEAR(d, 0, 1e-3) << how << ": camera " << key << " " << i;
+        }
+    EXPECT_FLOAT_EQ(after["fieldOfView"].get<float>(), start["fieldOfView"].get<float>()) << how;
+}
+
 TEST(TitleFlow, TheCharacterStandsInFrontOfTheMenuCameraFirstAndAfterARun) {
     testsupport::TempDir dir;
     // the calendar would cover the title after the first run
@@ -128,6 +141,50 @@ TEST(TitleFlow, TheCharacterStandsInFrontOfTheMenuCameraFirstAndAfterARun) {
     EXPECT_TRUE(again["inView"].get<bool>()) << "the run's end left the camera at the menu pose";
     EXPECT_TRUE(again["idle"].get<bool>());
     EXPECT_EQ(again["portrait"], "Pictures/Glimmerhoof/Portraits/Bramble");
+    ExpectSameCamera(title["camera"], again["camera"], "after a crash and Home");
+}
+
+// The title after a run is seen as at start: the same place, turn and lens, whichever way the
+// run ended - the results' Home after a crash, or the pause screen's Home in the middle of it.
+TEST(TitleFlow, AfterARunTheTitleIsSeenThroughTheCameraItHadAtStart) {
+    testsupport::TempDir dir;
+    testsupport::ClaimTodaysCalendarIn(dir.Path() / "first");
+    auto first = testsupport::RunScript(dir.Path() / "first.txt", kAgeGate, dir.Path() / "first",
+                                        dir.Path() / "first.json", 60, "--start-scene main --seed 9");
+    ASSERT_EQ(first.code, 0) << first.output;
+    const nlohmann::json& start = first.dump["title"]["camera"];
+    ASSERT_FALSE(start.empty());
+    // the run itself is seen through the running lens, which differs from the title's
+    auto playing = testsupport::RunScript(dir.Path() / "playing.txt", std::string(kAgeGate) + kIntoRun,
+                                          dir.Path() / "playing", dir.Path() / "playing.json", 400,
+                                          "--start-scene main --seed 9");
+    ASSERT_EQ(playing.code, 0) << playing.output;
+    ASSERT_EQ(playing.dump["run"]["state"], "Playing");
+    ASSERT_NE(playing.dump["title"]["camera"]["fieldOfView"], start["fieldOfView"]);
+
+    const struct {
+        const char* how;
+        const char* end;
+    } ends[] = {
+        {"the results' Home after a declined crash",
+         "14s run decline\n"
+         "16s press MenuManager/MenuDeath/Panel/Bottom/Home\n"},
+        {"the pause screen's Home",
+         "@150 press MenuManager/HUDMenu/Panel/Pause\n"
+         "@200 press MenuManager/MenuPause/Panel/Bottom/Home\n"
+         "@240 press MenuManager/MessageBox/Dialog/Yes\n"},
+    };
+    int n = 0;
+    for (const auto& e : ends) {
+        const std::string name = "end" + std::to_string(n++);
+        testsupport::ClaimTodaysCalendarIn(dir.Path() / name);
+        auto after = testsupport::RunScript(dir.Path() / (name + ".txt"), std::string(kAgeGate) + kIntoRun + e.end,
+                                            dir.Path() / name, dir.Path() / (name + ".json"), 1100,
+                                            "--start-scene main --seed 9");
+        ASSERT_EQ(after.code, 0) << after.output;
+        ASSERT_TRUE(ActiveAt(after.dump, "MenuManager/MenuMain/Panel/Play")) << e.how;
+        ExpectSameCamera(start, after.dump["title"]["camera"], e.how);
+    }
 }
 
 TEST(TitleFlow, ANewAdultsConsentAnswerGoesOnIntoTheFirstRun) {
