@@ -108,7 +108,7 @@ Range RangeOf(size_t key) {
         case PowerUp_Delay:
         case RainbowRoad_SpawnTime:
         case RainbowRoad_Duration: return {0, kAny, true};
-        case Max_Speed:
+        case Max_Speed: return {0, kFastestRunSpeed, true};  // a top speed of 0 never moves the runner
         case Min_Speed: return {0, kFastestRunSpeed, false};
         case Time_To_MaxSpeed: return {0, kAny, false};
         case Character_size:
@@ -151,7 +151,8 @@ PassResult RunPass() {
     }
     // the speed ramps from the minimum up to the maximum: a minimum above it is refused first,
     // and the maximum too when it lies below even the default minimum
-    if (r.values[Min_Speed] > r.values[Max_Speed]) KeepDefault(r, Min_Speed, "is above the maximum speed");
+    if (r.values[Min_Speed] > r.values[Max_Speed] && r.values[Min_Speed] != kDefaults[Min_Speed].value)
+        KeepDefault(r, Min_Speed, "is above the maximum speed");
     if (r.values[Min_Speed] > r.values[Max_Speed]) KeepDefault(r, Max_Speed, "is below the minimum speed");
     std::string text = "Remote Config Values: \n\n";
     for (size_t i = 0; i < kKeyCount; ++i) text += eng::Format("{0} = {1}\n", kDefaults[i].key, r.values[i]);

@@ -104,6 +104,8 @@ TEST_F(RemoteConfigTest, AValueTheGameCannotRunWithKeepsItsDefaultWithOneWarning
         {{{"Min_Speed", "0.9"}}, {"Min_Speed"}},
         {{{"Min_Speed", "0.6"}, {"Max_Speed", "0.5"}}, {"Min_Speed"}},
         {{{"Min_Speed", "0.2"}, {"Max_Speed", "0.1"}}, {"Min_Speed", "Max_Speed"}},
+        {{{"Max_Speed", "0.2"}}, {"Max_Speed"}},
+        {{{"Max_Speed", "0"}}, {"Max_Speed"}},
         // values at the edges of the ranges are taken
         {{{"PowerUp_Delay", "0.001"}}, {}},
         {{{"Min_Speed", "0"}}, {}},
