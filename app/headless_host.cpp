@@ -1,6 +1,7 @@
 #include "app/headless_host.h"
 
 #include <csignal>
+#include <stdexcept>
 #include <cmath>
 #include <iostream>
 
@@ -166,10 +167,19 @@ int RunHeadless(const HostOptions& o) {
     auto oldTerm = std::signal(SIGTERM, OnStopSignal);
     eng::Engine& engine = eng::Engine::Get();
     int code = 0;
+    bool clockAtEnd = false;
     for (long long f = 1; f <= maxFrames && !engine.QuitRequested() && !g_stopSignal; ++f) {
         script.RunDue(f, eng::Time::GameTime());
         if (ReportScriptErrors(script)) code = 1;
-        if (clock) clock->Advance(o.frameTime);
+        // at the clock's last date the wall clock stops there; the frames go on
+        if (clock && !clockAtEnd) {
+            try {
+                clock->Advance(o.frameTime);
+            } catch (const std::out_of_range&) {
+                clockAtEnd = true;
+                eng::Log::Warning("Headless: the clock has reached its last date and stays there");
+            }
+        }
         engine.Step(o.frameTime);
     }
     std::signal(SIGINT, oldInt);

@@ -53,9 +53,9 @@ bool CanAfford(RewardType kind, int price) {
 void PayFor(RewardType kind, int price, std::string_view item) {
     const bool coins = kind == RewardType::Coins;
     if (coins)
-        SaveData::SetCoins(SaveData::Coins() - price);
+        SaveData::AddCoins(-price);
     else
-        SaveData::SetGems(SaveData::Gems() - price);
+        SaveData::AddGems(-price);
     Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(price));
     AnalyticsLogger::LogPurchaseEvent(coins ? "coins" : "gems", price, item);
 }

@@ -23,13 +23,13 @@ namespace {
 using eng::iap::ProductType;
 
 void GrantCoins(int amount) {
-    SaveData::SetCoins(SaveData::Coins() + amount);
+    SaveData::AddCoins(amount);
     SaveData::SaveAll();
     if (auto* bar = MenuManager::MenuTopBar.Get()) bar->UpdateCoins();
 }
 
 void GrantGems(int amount) {
-    SaveData::SetGems(SaveData::Gems() + amount);
+    SaveData::AddGems(amount);
     SaveData::SaveAll();
     if (auto* bar = MenuManager::MenuTopBar.Get()) bar->ShowGems();
 }

@@ -90,19 +90,19 @@ const char* MenuScratchCard::GrantPrize(int id) {
     switch (id) {
         case 0:
             AnalyticsLogger::LogCurrencyEvent("gems", "1");
-            SaveData::SetGems(SaveData::Gems() + 1);
+            SaveData::AddGems(1);
             return "Gem x1";
         case 1:
             AnalyticsLogger::LogCurrencyEvent("coins", "1250");
-            SaveData::SetCoins(SaveData::Coins() + 1250);
+            SaveData::AddCoins(1250);
             return "Coins x1250";
         case 2:
             AnalyticsLogger::LogCurrencyEvent("shields", "3");
-            SaveData::SetShield(SaveData::Shield() + 3);
+            SaveData::AddShield(3);
             return "Shield x3";
         case 3:
             AnalyticsLogger::LogCurrencyEvent("boosts", "1");
-            SaveData::SetSuperBoost(SaveData::SuperBoost() + 1);
+            SaveData::AddSuperBoost(1);
             return "Boost x1";
         default:
             return nullptr;

@@ -137,7 +137,7 @@ void MenuShop::BuyUpgrade(UpgradeKind kind) {
     }
     Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(price));
     AudioManager::PlaySound("Equip");
-    SaveData::SetCoins(SaveData::Coins() - price);
+    SaveData::AddCoins(-price);
     // the run's level is kept within its duration table: the shop's own level can be reset by
     // a damaged entry and bought again, and the run must never read past the table
     info.setRunLevel(std::clamp(info.runLevel() + 1, 0, info.runTableLast));
@@ -154,11 +154,11 @@ void MenuShop::BuyConsumable(int row, int price) {
     }
     Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(price));
     AudioManager::PlaySound("Equip");
-    SaveData::SetCoins(SaveData::Coins() - price);
+    SaveData::AddCoins(-price);
     if (row == 0)
-        SaveData::SetShield(SaveData::Shield() + 1);
+        SaveData::AddShield(1);
     else
-        SaveData::SetSuperBoost(SaveData::SuperBoost() + 1);
+        SaveData::AddSuperBoost(1);
     DrawBoosts();
 }
 
@@ -170,7 +170,7 @@ void MenuShop::FreeCoinsClick() {
         RewardType::Coins,
         [this] {
             // credited and saved before the flight, so closing the game during it loses nothing
-            SaveData::SetCoins(SaveData::Coins() + 1000);
+            SaveData::AddCoins(1000);
             SaveData::SaveAll();
             StartCoroutine(RewardCollection::FlyToTopBar(freeCoinsAnimation));
         },
@@ -181,7 +181,7 @@ void MenuShop::FreeGemClick() {
     VideoRewardManager::WatchVideo(
         RewardType::Gems,
         [this] {
-            SaveData::SetGems(SaveData::Gems() + 1);
+            SaveData::AddGems(1);
             SaveData::SaveAll();
             StartCoroutine(RewardCollection::FlyToTopBar(freeGemsAnimation));
         },

@@ -228,12 +228,12 @@ eng::Routine MenuWheelSpin::Collect() {
     switch (prize.rewardType) {
         case RewardType::Coins:
             AnalyticsLogger::LogCurrencyEvent("coins", amount);
-            SaveData::SetCoins(SaveData::Coins() + amount);
+            SaveData::AddCoins(amount);
             flight = &coinAnimation;
             break;
         case RewardType::Gems:
             AnalyticsLogger::LogCurrencyEvent("gems", amount);
-            SaveData::SetGems(SaveData::Gems() + amount);
+            SaveData::AddGems(amount);
             flight = &gemAnimation;
             break;
         case RewardType::CharacterToken:
@@ -245,12 +245,12 @@ eng::Routine MenuWheelSpin::Collect() {
             break;
         case RewardType::Shields:
             AnalyticsLogger::LogCurrencyEvent("shields", amount);
-            SaveData::SetShield(SaveData::Shield() + amount);
+            SaveData::AddShield(amount);
             AudioManager::PlaySound("Token Collection");
             break;
         case RewardType::Boosts:
             AnalyticsLogger::LogCurrencyEvent("boosts", amount);
-            SaveData::SetSuperBoost(SaveData::SuperBoost() + amount);
+            SaveData::AddSuperBoost(amount);
             AudioManager::PlaySound("Token Collection");
             break;
         default:

@@ -58,13 +58,13 @@ void PurchasesPopup::BackButtonOnClick() {
 
 // Both payouts credit and save before the flight: a game closed during it loses nothing.
 void PurchasesPopup::FreeCoinsClick() {
-    SaveData::SetCoins(SaveData::Coins() + 1000);
+    SaveData::AddCoins(1000);
     SaveData::SaveAll();
     StartCoroutine(RewardCollection::FlyToTopBar(freeCoinsAnimation));
 }
 
 void PurchasesPopup::FreeGemsClick() {
-    SaveData::SetGems(SaveData::Gems() + 1);
+    SaveData::AddGems(1);
     SaveData::SaveAll();
     StartCoroutine(RewardCollection::FlyToTopBar(freeGemsAnimation));
 }

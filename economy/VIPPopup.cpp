@@ -50,7 +50,7 @@ void VIPPopup::GrantPass() {
     SetAdsRemoved(true);
     SetDoubleCoins(true);
     if (first) {
-        SaveData::SetGems(SaveData::Gems() + SubscribeGems);
+        SaveData::AddGems(SubscribeGems);
         const auto& roster = CharacterManager::Characters();
         if (!roster.empty()) {
             int last = static_cast<int>(roster.size()) - 1;
@@ -80,7 +80,7 @@ void VIPPopup::CheckSubscription() {
         if (!last || now > last->Add(eng::TimeSpan::FromDays(1))) {
             // credited and stored before the flight: a game closed during it loses nothing, and
             // the stored date keeps this the only grant until a day has passed
-            SaveData::SetGems(SaveData::Gems() + DailyGems);
+            SaveData::AddGems(DailyGems);
             SetGemDate(now);
             SaveData::SaveAll();
             _gemRoutine = StartCoroutine(PlayGemAnimation());

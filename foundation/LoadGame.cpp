@@ -7,6 +7,7 @@
 #include "foundation/GameConstants.h"
 #include "foundation/GameProfile.h"
 #include "foundation/RemoteConfiguration.h"
+#include "foundation/SaveData.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/log/log.h"
@@ -49,7 +50,7 @@ void LoadGame::CreditInterruptedRun() {
     // a hand-edited negative amount never takes coins away, and a huge one never wraps
     long long saved = std::max(0, eng::Prefs::GetInt("SavedCoins", 0));
     long long coins = static_cast<long long>(eng::Prefs::GetInt("Coins", 0)) + saved;
-    eng::Prefs::SetInt("Coins", static_cast<int>(std::min<long long>(coins, INT_MAX)));
+    eng::Prefs::SetInt("Coins", SaveData::Saturated(coins));
     eng::Prefs::SetInt("Quitting", 0);
     eng::Prefs::SetInt("SavedCoins", 0);
     eng::Log::Info("LoadGame: credited " + std::to_string(saved) + " coins of the interrupted run");

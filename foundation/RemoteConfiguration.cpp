@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -87,6 +88,40 @@ Table& T() {
     return t;
 }
 
+// The values the game can run with. A published number outside its key's range keeps the
+// built-in default: a spawn interval of 0 would raise its flag without ever waiting a frame, a
+// speed of 3e38 makes every figure of the run infinite, and a negative one runs the runner
+// backwards.
+constexpr float kFastestRunSpeed = 10;  // cells per second, fourteen times the default top speed
+constexpr float kLargestFactor = 10;
+
+struct Range {
+    float lo, hi;
+    bool loOpen;  // the lower end itself is outside
+};
+
+Range RangeOf(size_t key) {
+    constexpr float kAny = std::numeric_limits<float>::max();
+    switch (static_cast<Key>(key)) {
+        case Letter_Delay:
+        case Shopping_Delay:
+        case PowerUp_Delay:
+        case RainbowRoad_SpawnTime:
+        case RainbowRoad_Duration: return {0, kAny, true};
+        case Max_Speed: return {0, kFastestRunSpeed, true};  // a top speed of 0 never moves the runner
+        case Min_Speed: return {0, kFastestRunSpeed, false};
+        case Time_To_MaxSpeed: return {0, kAny, false};
+        case Character_size:
+        case RainbowRoad_Speed_Multiplier: return {0, kLargestFactor, true};
+        default: return {-kAny, kAny, false};
+    }
+}
+
+bool InRange(size_t key, float v) {
+    const Range r = RangeOf(key);
+    return std::isfinite(v) && (r.loOpen ? v > r.lo : v >= r.lo) && v <= r.hi;
+}
+
 float Get(Key k) { return T().values[k].load(std::memory_order_relaxed); }
 
 bool Switch(Key k) { return std::nearbyint(T().exact[k].load(std::memory_order_relaxed)) == 1.0; }
@@ -97,18 +132,30 @@ struct PassResult {
     std::array<double, kKeyCount> exact{};
 };
 
+void KeepDefault(PassResult& r, size_t key, const std::string& why) {
+    eng::Log::Warning(eng::Format("RemoteConfig: value {0} of {1} {2}, keeping the default {3}", r.values[key],
+                                  kDefaults[key].key, why, kDefaults[key].value));
+    r.values[key] = kDefaults[key].value;
+    r.exact[key] = kDefaults[key].value;
+}
+
 PassResult RunPass() {
     PassResult r;
     r.pass = T().nextPass.fetch_add(1);
-    std::string text = "Remote Config Values: \n\n";
     for (size_t i = 0; i < kKeyCount; ++i) {
         float v = T().values[i].load(std::memory_order_relaxed);
         double exact = T().exact[i].load(std::memory_order_relaxed);
         RemoteConfiguration::AssignRemoteConfigValue(v, kDefaults[i].key, &exact);
         r.values[i] = v;
         r.exact[i] = exact;
-        text += eng::Format("{0} = {1}\n", kDefaults[i].key, v);
     }
+    // the speed ramps from the minimum up to the maximum: a minimum above it is refused first,
+    // and the maximum too when it lies below even the default minimum
+    if (r.values[Min_Speed] > r.values[Max_Speed] && r.values[Min_Speed] != kDefaults[Min_Speed].value)
+        KeepDefault(r, Min_Speed, "is above the maximum speed");
+    if (r.values[Min_Speed] > r.values[Max_Speed]) KeepDefault(r, Max_Speed, "is below the minimum speed");
+    std::string text = "Remote Config Values: \n\n";
+    for (size_t i = 0; i < kKeyCount; ++i) text += eng::Format("{0} = {1}\n", kDefaults[i].key, r.values[i]);
     eng::Log::Info(text);
     return r;
 }
@@ -208,6 +255,14 @@ void RemoteConfiguration::AssignRemoteConfigValue(float& value, std::string_view
     }
     if (!eng::TryParseFloat(*text, parsed)) {
         eng::Log::Warning(eng::Format("RemoteConfig: value \"{0}\" of {1} is not a number, keeping {2}", *text, key, value));
+        return;
+    }
+    for (size_t i = 0; i < kKeyCount; ++i) {
+        if (key != kDefaults[i].key || InRange(i, parsed)) continue;
+        eng::Log::Warning(eng::Format("RemoteConfig: value \"{0}\" of {1} is outside the range the game can use, keeping the default {2}",
+                                      *text, key, kDefaults[i].value));
+        value = kDefaults[i].value;
+        if (exact) *exact = kDefaults[i].value;
         return;
     }
     value = parsed;

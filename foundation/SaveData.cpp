@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <cstdint>
+#include <limits>
 
 #include "foundation/AnalyticsLogger.h"
 #include "menus/MenuMain.h"
@@ -88,6 +89,15 @@ void SaveData::SetCoins(int value) {
     if (HaveRouter())
         if (auto* bar = MenuManager::MenuTopBar.Get()) bar->UpdateCoins();
 }
+
+int SaveData::Saturated(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void SaveData::AddCoins(int amount) { SetCoins(Saturated(static_cast<long long>(Coins()) + amount)); }
+void SaveData::AddGems(int amount) { SetGems(Saturated(static_cast<long long>(Gems()) + amount)); }
+void SaveData::AddShield(int amount) { SetShield(Saturated(static_cast<long long>(Shield()) + amount)); }
+void SaveData::AddSuperBoost(int amount) { SetSuperBoost(Saturated(static_cast<long long>(SuperBoost()) + amount)); }
 
 int SaveData::CoinsThisWeek() { return eng::Prefs::GetInt("CoinsThisWeek", 0); }
 void SaveData::SetCoinsThisWeek(int value) { eng::Prefs::SetInt("CoinsThisWeek", value); }

@@ -37,6 +37,15 @@ public:
     static int UnopenedBoxes();
     static void SetUnopenedBoxes(int value);
 
+    // ---- grants and spending: every change of a balance by an amount goes through these, so a
+    // balance stops at the largest (or smallest) number the store holds instead of wrapping
+    static void AddCoins(int amount);
+    static void AddGems(int amount);
+    static void AddShield(int amount);
+    static void AddSuperBoost(int amount);
+    // value held within the range of a stored integer
+    static int Saturated(long long value);
+
     // ---- guarded values
     static int Gems();  // "GemValue", 5 on a fresh install
     // Reports the change to analytics, writes, then refreshes the top bar's gem display.

@@ -1,5 +1,9 @@
 #include "foundation/TempData.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "foundation/RemoteConfiguration.h"
 #include "foundation/SaveData.h"
 #include "progression/Mission.h"
@@ -68,7 +72,8 @@ void TempData::AddCoinsToRun(int coins, bool isShiny) {
 }
 
 void TempData::AddDistanceToRun(int metres) {
-    DistanceThisRun += metres;
+    DistanceThisRun = static_cast<int>(std::clamp<long long>(static_cast<long long>(DistanceThisRun) + metres, 0,
+                                                             std::numeric_limits<int>::max()));
     auto amount = static_cast<float>(metres);
     Mission::AddProgressToMissions(MissionType::RunDistance, amount);
     if (PowerupsCollected <= 0) Mission::AddProgressToMissions(MissionType::DistanceWithoutPowerup, amount);
@@ -76,7 +81,8 @@ void TempData::AddDistanceToRun(int metres) {
 }
 
 void TempData::AddScoreToRun(float points) {
-    ScoreThisRun += points;
+    if (!std::isfinite(points)) return;
+    ScoreThisRun = std::min(ScoreThisRun + points, kLargestScore);
     Mission::AddProgressToMissions(MissionType::GainPoints, points);
     if (ScoreMultiplierTimeRemaining > 0) Mission::AddProgressToMissions(MissionType::GainPointsWithMultiplier, points);
 }

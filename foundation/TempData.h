@@ -88,6 +88,9 @@ public:
     // ---- run figures and power-ups
     static inline int DistanceThisRun = 0;
     static inline float ScoreThisRun = 0;
+    // The score stops here: the largest float below 2^31, so the score is a whole number that
+    // every figure showing it (the HUD, the results, the dump) can hold.
+    static constexpr float kLargestScore = 2147483520.0f;
     static inline int CoinsCollectedOnRun = 0;
     static inline int InnerScoreMultiplier = 1;
     static inline bool HasDoubleCoinsUpgrade = false;

@@ -56,7 +56,6 @@ std::shared_ptr<TKObstacleData> TKObstacleData::CreateFromJSONNode(const Json::N
     AnimationType animation = AnimationType::DEFAULT;
     if (!GE::TryParseName(Json::Text(node, "animation"), animation)) animation = AnimationType::DEFAULT;
     o->m_AnimationOverride = animation;
-    o->m_WrapMode = Json::Text(node, "wrapMode");
     o->m_Speed = Json::ToFloat(Json::Text(node, "speed"));
     o->m_RotationSpeed = Json::ToFloat(Json::Text(node, "rotationSpeed"));
     o->m_ActivationDistance = Json::ToFloat(Json::Text(node, "activationDistance"));
@@ -196,7 +195,9 @@ std::string TKObstacleData::ConstructJSONString() const {
     s += ',';
     Json::AppendKeyValueJSONPair("rotationActivationDistance", m_RotationActivationDistance, s);
     s += ',';
-    Json::AppendKeyValueJSONPair("wrapMode", m_WrapMode, s);
+    // the run plays every path the editor makes once: whatever a stored record said, the
+    // editor writes the empty text, the one wrap mode every reader of the pair accepts
+    Json::AppendKeyValueJSONPair("wrapMode", "", s);
     s += ',';
     Json::AppendKeyValueJSONPair("speed", m_Speed, s);
     s += ',';

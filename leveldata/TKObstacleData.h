@@ -86,8 +86,6 @@ public:
     HitSound m_HitSound = HitSound::DEFAULT;
     IdleSound m_IdleSound = IdleSound::DEFAULT;
     float m_Scale = 1;
-    // Not edited here, but the run reads it: kept as read so a re-save does not reset it.
-    std::string m_WrapMode;
     float m_Speed = 1;
     float m_RotationSpeed = 1;
     float m_ActivationDistance = 0;

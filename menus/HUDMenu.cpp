@@ -282,7 +282,7 @@ void HUDMenu::UpdateGemTimer() {
     ResetGemTimer();
     eng::OsBridge::Vibrate(0.25f);
     Particles("GemAppear");
-    SaveData::SetGems(SaveData::Gems() + 1);
+    SaveData::AddGems(1);
     gemCount.y += 1;
     if (gemCount.y >= gemCount.x) SetActive(gemTimerPanel, false);
 }
@@ -421,7 +421,7 @@ void HUDMenu::SuperBoostButtonOnClick() {
     const double now = GetTime();
     if (!(now - _lastClick > 0.5) || SaveData::SuperBoost() < 1 || TempData::IsSuperBoosting) return;
     _lastClick = now;
-    SaveData::SetSuperBoost(SaveData::SuperBoost() - 1);
+    SaveData::AddSuperBoost(-1);
     TempData::SuperBoostLevel += 1;
     Mission::AddProgressToMissions(MissionType::PurchaseAndUseSuperBoost, 1);
     if (auto* bar = boostBarAnimation.Get()) bar->Show();

@@ -234,8 +234,8 @@ eng::Routine MenuDeath::ClaimCoins(bool withVideo) {
     // that lands late is not lost (the video service answers one way or the other)
     while (_videoPending) co_await eng::NextFrame();
     const int amount = _claimAmount;
-    SaveData::SetCoins(SaveData::Coins() + amount);
-    SaveData::SetCoinsThisWeek(SaveData::CoinsThisWeek() + amount);
+    SaveData::AddCoins(amount);
+    SaveData::SetCoinsThisWeek(SaveData::Saturated(static_cast<long long>(SaveData::CoinsThisWeek()) + amount));
     TempData::ResetData();
     // in the same step as the banking: a focus loss during the flight or the video wrote the
     // run's coins again, and the next start would credit them a second time

@@ -370,8 +370,8 @@ void MenuMain::BuyShieldClick() {
     }
     eng::OsBridge::Vibrate(0.25f);
     AudioManager::PlaySound("Item Gain");
-    SaveData::SetShield(SaveData::Shield() + 1);
-    SaveData::SetCoins(SaveData::Coins() - ShieldPrice);
+    SaveData::AddShield(1);
+    SaveData::AddCoins(-ShieldPrice);
     AnalyticsLogger::LogPurchaseEvent("coins", ShieldPrice, "rainbow_shield");
     if (auto* w = shieldWindowPopup.Get()) w->Popup();
 }
@@ -380,7 +380,7 @@ void MenuMain::AdvertShieldClick() {
     VideoRewardManager::WatchVideo(
         RewardType::Shields,
         [this] {
-            SaveData::SetShield(SaveData::Shield() + 1);
+            SaveData::AddShield(1);
             AnalyticsLogger::LogEvent("Free_Shield");
             if (auto* w = shieldWindowPopup.Get()) w->Popup();
         },

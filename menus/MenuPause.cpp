@@ -97,7 +97,7 @@ void MenuPause::MainMenuButtonOnClick() {
 void MenuPause::ReturnToTitle() {
     // The run's coins and the clearing of the interrupted-run record go to the store together:
     // a process killed after this step neither loses the coins nor credits them a second time.
-    SaveData::SetCoins(SaveData::Coins() + TempData::CoinsCollectedOnRun);
+    SaveData::AddCoins(TempData::CoinsCollectedOnRun);
     eng::Prefs::SetInt("Quitting", 0);
     eng::Prefs::SetInt("SavedCoins", 0);
     SaveData::SaveAll();

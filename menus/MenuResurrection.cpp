@@ -168,7 +168,7 @@ eng::Routine MenuResurrection::WaitOnGemsPurchased() {
     }
     while (MessageBox::IsShowingDialog()) co_await eng::NextFrame();
     if (!IsShowing) co_return;
-    SaveData::SetGems(SaveData::Gems() - _resurrectionCost);
+    SaveData::AddGems(-_resurrectionCost);
     SaveData::SaveAll();
     AnalyticsLogger::LogEvent("revive", "reason", "gems_" + std::to_string(_resurrectionCost));
     AnalyticsLogger::LogPurchaseEvent("gems", _resurrectionCost, "resurrection");

@@ -122,7 +122,7 @@ eng::Routine RateUsQuestion::GemsAnimation() {
     RewardCollection::Template flight = gemAnimation;
     flight.PerformAnimation();
     co_await eng::WaitForSeconds(flight.speed);
-    SaveData::SetGems(SaveData::Gems() + 5);
+    SaveData::AddGems(5);
     SaveData::SaveAll();
     AudioManager::PlaySound("Token Collection");
     eng::OsBridge::Vibrate(0.25f);

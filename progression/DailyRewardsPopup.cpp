@@ -338,15 +338,15 @@ void DailyRewardsPopup::AwardPlayer() {
     switch (currentRewardType) {
         case RewardType::Shields:
             AnalyticsLogger::LogCurrencyEvent("shields", v);
-            SaveData::SetShield(SaveData::Shield() + v);
+            SaveData::AddShield(v);
             break;
         case RewardType::Gems:
             AnalyticsLogger::LogCurrencyEvent("gems", v);
-            SaveData::SetGems(SaveData::Gems() + v);
+            SaveData::AddGems(v);
             break;
         case RewardType::Coins:
             AnalyticsLogger::LogCurrencyEvent("coins", v);
-            SaveData::SetCoins(SaveData::Coins() + v);
+            SaveData::AddCoins(v);
             break;
         default:
             eng::Log::WarningF("{0}: a {1} reward is not granted here.", ToString(),

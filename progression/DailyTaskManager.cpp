@@ -30,6 +30,8 @@ namespace {
 
 eng::DateTime UtcNow() { return eng::Clock::Current().UtcNow(); }
 
+constexpr std::string_view kNotificationsTimeKey = "NotificationsTimeHolder";
+
 // The edition's words: the character manager's profile when it is in the scene, else the
 // edition's profile read once.
 const std::vector<std::string>& DailyWords() {
@@ -47,6 +49,11 @@ void KillLetterHook() {
 
 int DailyTaskManager::DaysBetween(eng::DateTime a, eng::DateTime b) { return (b.Date() - a.Date()).Days(); }
 
+void DailyTaskManager::SetNotificationsTimeHolder(eng::DateTime value) {
+    NotificationsTimeHolder = value;
+    eng::Prefs::SetString(kNotificationsTimeKey, eng::DateTimeToString(value));
+}
+
 eng::DateTime DailyTaskManager::ReadDate(std::string_view key, eng::DateTime fallback) {
     if (!eng::Prefs::HasKey(key)) return fallback;
     eng::DateTime d;
@@ -62,7 +69,8 @@ void DailyTaskManager::Awake() {
     SpawningLetters = true;
     LetterObject = nullptr;
     const eng::DateTime now = UtcNow();
-    NotificationsTimeHolder = now;
+    NotificationsTimeHolder = ReadDate(kNotificationsTimeKey, now);
+    if (!eng::Prefs::HasKey(kNotificationsTimeKey)) SetNotificationsTimeHolder(now);
     TimeOfLastCheck = ReadDate("TimeOfLastCheck", now);
     m_WordLetterIndex = eng::Prefs::GetInt("NumLetters", 0);
     m_CurrentWord = eng::Prefs::GetString("CurrentWord", "");
@@ -206,7 +214,7 @@ void DailyTaskManager::AwardLetter() {
     // a letter still on the track after its word was finished counts for nothing more
     if (m_CurrentWord.empty() || m_WordLetterIndex >= static_cast<int>(m_CurrentWord.size())) return;
     m_WordLetterIndex += 1;
-    NotificationsTimeHolder = TimeOfLastCheck;
+    SetNotificationsTimeHolder(TimeOfLastCheck);
     MenuManager* router = MenuManager::instance.Get();
     if (m_WordLetterIndex < static_cast<int>(m_CurrentWord.size())) {
         if (router) router->SendLetterNotification();
@@ -218,7 +226,7 @@ void DailyTaskManager::AwardLetter() {
     DateOfMostRecentTaskComplete = UtcNow();
     const int day = std::clamp(CurrentDay, 0, static_cast<int>(Rewards.size()) - 1);
     const int coins = Rewards[static_cast<size_t>(day)];
-    SaveData::SetCoins(SaveData::Coins() + coins);
+    SaveData::AddCoins(coins);
     AnalyticsLogger::LogCurrencyEvent("coins", coins);
     eng::Log::Info("Current Day = " + std::to_string(CurrentDay));
     std::string message;

@@ -52,7 +52,10 @@ class DailyTaskManager : public eng::Component {
     eng::DateTime DateOfStartingTaskStreak;
     bool m_WordDirty = true;
     eng::DateTime TimeOfLastCheck;
+    // Reference time of the returning player's reward: kept in the store, so a return to the
+    // game days later (a new process, most often) is counted from it.
     eng::DateTime NotificationsTimeHolder;
+    void SetNotificationsTimeHolder(eng::DateTime value);
     static constexpr std::array<int, 5> Rewards{500, 750, 1050, 1500, 0};
     eng::Ref<DailyTaskPanel> dailyTaskPanel;
 

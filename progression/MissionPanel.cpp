@@ -149,7 +149,7 @@ void MissionPanel::FinishMissionCOnClick() { FinishAt(Mission::CurrentMissionC, 
 void MissionPanel::SkipMission(Mission& m) {
     if (m.Progress() >= static_cast<float>(m.Goal())) return;
     if (SaveData::Coins() > m.Cost()) {
-        SaveData::SetCoins(SaveData::Coins() - m.Cost());
+        SaveData::AddCoins(-m.Cost());
         const int rank = Mission::CurrentRank;
         m.SetProgress(static_cast<float>(m.Goal()));
         Mission::SaveAll();

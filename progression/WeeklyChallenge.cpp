@@ -148,11 +148,11 @@ void WeeklyChallenge::AwardPlayer() {
     AudioManager::PlaySound("Item Gain");
     const int v = RewardValue();
     switch (GetRewardType()) {
-        case RewardType::Coins: SaveData::SetCoins(SaveData::Coins() + v); AnalyticsLogger::LogCurrencyEvent("coins", v); break;
-        case RewardType::Gems: SaveData::SetGems(SaveData::Gems() + v); AnalyticsLogger::LogCurrencyEvent("gems", v); break;
-        case RewardType::Shields: SaveData::SetShield(SaveData::Shield() + v); AnalyticsLogger::LogCurrencyEvent("shields", v); break;
+        case RewardType::Coins: SaveData::AddCoins(v); AnalyticsLogger::LogCurrencyEvent("coins", v); break;
+        case RewardType::Gems: SaveData::AddGems(v); AnalyticsLogger::LogCurrencyEvent("gems", v); break;
+        case RewardType::Shields: SaveData::AddShield(v); AnalyticsLogger::LogCurrencyEvent("shields", v); break;
         case RewardType::Boosts:
-            SaveData::SetSuperBoost(SaveData::SuperBoost() + v);
+            SaveData::AddSuperBoost(v);
             AnalyticsLogger::LogCurrencyEvent("boosts", v);
             break;
         case RewardType::ScratchCard:

@@ -182,28 +182,54 @@ void Manager::LoadXmlFromCache() {
     }
 }
 
-std::shared_ptr<eng::Texture2D> Manager::GetLocalImage(const std::filesystem::path& path) {
+bool Manager::PictureSizeAcceptable(std::span<const uint8_t> bytes) {
+    auto dims = eng::ImageSize(bytes);
+    if (!dims || dims->first <= 0 || dims->second <= 0 || dims->first > kMaxPictureSide || dims->second > kMaxPictureSide)
+        return false;
+    return static_cast<long long>(dims->first) * dims->second <= kMaxPixelsPerByte * static_cast<long long>(bytes.size());
+}
+
+// What the picture cache holds for a file: the picture decoded before when the file has not
+// changed since, or its bytes when they declare a picture we take.
+Manager::LocalPicture Manager::ReadLocalPicture(const std::filesystem::path& path) {
+    LocalPicture local;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    uintmax_t size = std::filesystem::file_size(path, ec);
-    auto time = std::filesystem::last_write_time(path, ec);
-    std::string key = path.string();
-    if (auto it = decoded_.find(key); it != decoded_.end() && !ec && it->second.size == size && it->second.time == time)
-        return it->second.picture;
-    std::string bytes;
-    std::shared_ptr<eng::Texture2D> pic;
-    if (size <= kMaxPictureBytes && ReadFile(path, bytes)) {
-        std::span<const uint8_t> view(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        auto dims = eng::ImageSize(view);
-        if (dims && dims->first <= kMaxPictureSide && dims->second <= kMaxPictureSide) pic = eng::DecodeImage(view);
+    if (!std::filesystem::is_regular_file(path, ec)) return local;
+    local.exists = true;
+    local.size = std::filesystem::file_size(path, ec);
+    local.time = std::filesystem::last_write_time(path, ec);
+    local.stamped = !ec;
+    if (auto it = decoded_.find(path.string());
+        it != decoded_.end() && local.stamped && it->second.size == local.size && it->second.time == local.time) {
+        local.picture = it->second.picture;
+        return local;
     }
+    std::string bytes;
+    if (local.size <= kMaxPictureBytes && ReadFile(path, bytes) &&
+        PictureSizeAcceptable({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}))
+        local.bytes = std::move(bytes);
+    return local;
+}
+
+std::shared_ptr<eng::Texture2D> Manager::KeepLocalPicture(const std::filesystem::path& path, const LocalPicture& local,
+                                                          std::shared_ptr<eng::Texture2D> pic) {
+    if (!local.exists) return nullptr;
     if (!pic || pic->Width() <= 20 || pic->Height() <= 20) {
-        decoded_.erase(key);
+        decoded_.erase(path.string());
         eng::Log::Error("HouseAdManager.GetLocalImage() - Error loading image: " + path.string());
         return nullptr;
     }
-    if (!ec) decoded_[key] = CachedPicture{size, time, pic};
+    if (local.stamped) decoded_[path.string()] = CachedPicture{local.size, local.time, pic};
     return pic;
+}
+
+std::shared_ptr<eng::Texture2D> Manager::GetLocalImage(const std::filesystem::path& path) {
+    LocalPicture local = ReadLocalPicture(path);
+    if (local.picture) return local.picture;
+    std::shared_ptr<eng::Texture2D> pic;
+    if (!local.bytes.empty())
+        pic = eng::DecodeImage({reinterpret_cast<const uint8_t*>(local.bytes.data()), local.bytes.size()});
+    return KeepLocalPicture(path, local, std::move(pic));
 }
 
 std::optional<HouseAdPtr> Manager::GetAdFromCurrentNode(const eng::XmlPullReader& reader) {
@@ -334,8 +360,18 @@ eng::Routine Manager::DownloadImageForAdvert(HouseAdPtr ad) {
     m_IsDownloadingImage = true;
     auto file = PictureFile(*ad);
     if (file) {
-        if (auto local = GetLocalImage(*file)) {
-            ad->image = local;
+        // the cached file is decoded on a worker too, off the frame
+        LocalPicture local = ReadLocalPicture(*file);
+        std::shared_ptr<eng::Texture2D> pic = local.picture;
+        if (!pic && !local.bytes.empty()) {
+            auto decode = eng::DecodeImageAsync(std::move(local.bytes));
+            auto decoded = eng::WaitFor(decode);
+            co_await decoded;
+            pic = decode->Picture();
+        }
+        if (!local.picture) pic = KeepLocalPicture(*file, local, std::move(pic));
+        if (pic) {
+            ad->image = pic;
             m_IsDownloadingImage = false;
             co_return;
         }
@@ -366,11 +402,14 @@ eng::Routine Manager::DownloadImageToAdvert(HouseAdPtr ad, std::filesystem::path
         PictureFailed(*ad);
         co_return;
     }
-    auto bytes = op->Bytes();
-    auto dims = eng::ImageSize(bytes);
     std::shared_ptr<eng::Texture2D> pic;
-    if (dims && dims->first > 0 && dims->second > 0 && dims->first <= kMaxPictureSide && dims->second <= kMaxPictureSide)
-        pic = eng::DecodeImage(bytes, ad->slotId);
+    if (PictureSizeAcceptable(op->Bytes())) {
+        // decoded on a worker: a large picture would otherwise stall the frame it lands in
+        auto decode = eng::DecodeImageAsync(op->Text(), ad->slotId);
+        auto decoded = eng::WaitFor(decode);
+        co_await decoded;
+        pic = decode->Picture();
+    }
     if (!pic) {
         eng::Log::Error("Image Download error: the reply is not a picture we accept");
         PictureFailed(*ad);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,13 @@ public:
     static constexpr size_t kMaxFeedBytes = 1u << 20;
     static constexpr size_t kMaxPictureBytes = 4u << 20;
     static constexpr int kMaxPictureSide = 4096;
+    // A picture's bytes against the size it declares: compressed picture data packs at most
+    // about a thousand pixels into a byte, so a reply that declares more is refused before any
+    // memory is spent on its pixels.
+    static constexpr long long kMaxPixelsPerByte = 1024;
+    // Whether bytes declare a picture of a size we take (above, within the side cap and in
+    // proportion to the bytes); checked from the header alone, before decoding.
+    static bool PictureSizeAcceptable(std::span<const uint8_t> bytes);
     static constexpr double kFirstRetrySeconds = 10;
     static constexpr double kLongestRetrySeconds = 600;
 
@@ -168,6 +176,16 @@ private:
         std::shared_ptr<eng::Texture2D> picture;
     };
     std::map<std::string, CachedPicture> decoded_;
+    struct LocalPicture {
+        bool exists = false, stamped = false;
+        uintmax_t size = 0;
+        std::filesystem::file_time_type time{};
+        std::shared_ptr<eng::Texture2D> picture;  // decoded before, file unchanged
+        std::string bytes;                        // else the file's bytes, when they are worth decoding
+    };
+    LocalPicture ReadLocalPicture(const std::filesystem::path& path);
+    std::shared_ptr<eng::Texture2D> KeepLocalPicture(const std::filesystem::path& path, const LocalPicture& local,
+                                                     std::shared_ptr<eng::Texture2D> pic);
     std::set<std::string> refusedSlotIds_;
 };
 

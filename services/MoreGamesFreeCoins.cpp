@@ -128,7 +128,7 @@ eng::Routine MoreGamesFreeCoins::AwardPlayer() {
     co_await eng::WaitForSeconds(_coinRewardTemplate.speed);
     AudioManager::PlaySound("Token Collection");
     eng::OsBridge::Vibrate(0.25f);
-    SaveData::SetCoins(SaveData::Coins() + kCoins);
+    SaveData::AddCoins(kCoins);
     SetFreeCoinsDate(Now() + eng::TimeSpan::FromHours(kHoursBetweenClaims));
     AudioManager::PlaySound("Mission");
     claiming_ = false;

@@ -1,5 +1,7 @@
 #include "services/NotificationsManager.h"
 
+#include <cmath>
+
 #include "foundation/AnalyticsLogger.h"
 #include "foundation/Character.h"
 #include "foundation/CharacterManager.h"
@@ -7,6 +9,7 @@
 #include "foundation/Generic.h"
 #include "foundation/SaveData.h"
 #include "menus/MessageBox.h"
+#include "progression/DailyTaskManager.h"
 #include "platform/core/random.h"
 #include "platform/device/device_info.h"
 #include "platform/log/log.h"
@@ -145,8 +148,9 @@ void NotificationsManager::NotificationReceivedCallback(const eng::notify::Notif
 
 void NotificationsManager::Reschedule() {
     ScheduleInput in;
-    // No daily-word manager yet (the progression screens bring it): the word counts as not done.
-    in.dailyWordComplete = false;
+    // before the main scene has made the daily-word manager the word counts as not done
+    DailyTaskManager* daily = DailyTaskManager::Manager.Get();
+    in.dailyWordComplete = daily && daily->TodayComplete();
     if (auto profile = CharacterManager::GameProfile()) {
         try {
             in.title = profile->GetGameTitle();
@@ -173,9 +177,15 @@ void NotificationsManager::SendFromNotification() {
     eng::Log::Info(eng::Format("{0}: Opened From Notification.", ToString()));
     if (TypeFromName(opening->notification.channel) != Type::FreeCoins) return;
     eng::Log::Info(eng::Format("{0}: Giving Reward!", ToString()));
-    // the days away are counted from the daily-word manager's reference time once that manager
-    // exists; until then a return pays the full amount
-    int amount = RewardAmount(std::nullopt);
+    // the days away are counted from the daily-word manager's reference time, which starts
+    // again now; without that manager a return pays the full amount
+    std::optional<int> daysAway;
+    if (DailyTaskManager* daily = DailyTaskManager::Manager.Get()) {
+        const eng::DateTime now = eng::Clock::Current().UtcNow();
+        daysAway = static_cast<int>(std::floor((now - daily->NotificationsTimeHolder).TotalDays()));
+        daily->SetNotificationsTimeHolder(now);
+    }
+    int amount = RewardAmount(daysAway);
     if (amount <= 0) {
         // too soon for a reward: a return never takes coins away
         eng::Log::Info(eng::Format("{0}: no coins for returning so soon", ToString()));
@@ -183,7 +193,7 @@ void NotificationsManager::SendFromNotification() {
     }
     MessageBox::Show("YOUR REWARD!", eng::Format("You have been awarded {0} coins for returning!", amount),
                      MsgBoxType::OK);
-    SaveData::SetCoins(SaveData::Coins() + amount);
+    SaveData::AddCoins(amount);
     AnalyticsLogger::LogCurrencyEvent("notification_reward_coins", amount);
 }
 

@@ -236,6 +236,33 @@ std::vector<std::string> SplitScriptWords(const std::string& line, std::string& 
     return out;
 }
 
+namespace {
+
+// One line of the stream, without its line break, into line. Reading stops as soon as the
+// script's running byte count passes limit, so a line of any length (a pipe that never sends
+// a line break) is refused after limit bytes, never held whole. False at the end of the
+// stream when nothing was read.
+enum class LineRead { Line, End, TooLong };
+LineRead ReadBoundedLine(std::istream& in, std::string& line, size_t& bytes, size_t limit) {
+    line.clear();
+    std::streambuf* sb = in.rdbuf();
+    if (!sb) return LineRead::End;
+    bool any = false;
+    for (;;) {
+        const int c = sb->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any ? LineRead::Line : LineRead::End;
+        }
+        any = true;
+        if (++bytes > limit) return LineRead::TooLong;
+        if (c == '\n') return LineRead::Line;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
 bool HostScript::Parse(const std::string& text, std::string& error) {
     std::istringstream in(text);
     return Parse(in, error);
@@ -257,10 +284,11 @@ bool HostScript::Parse(std::istream& in, std::string& error) {
         lines_.clear();
         return false;
     };
-    while (std::getline(in, raw)) {
+    for (;;) {
+        const LineRead got = ReadBoundedLine(in, raw, bytes, kMaxScriptBytes);
+        if (got == LineRead::End) break;
         ++n;
-        bytes += raw.size() + 1;
-        if (bytes > kMaxScriptBytes) {
+        if (got == LineRead::TooLong) {
             error = Format("the script is larger than {0} bytes", kMaxScriptBytes);
             lines_.clear();
             return false;

@@ -210,17 +210,50 @@ void Report(const std::string& error, const std::filesystem::path& file) {
     if (!error.empty()) Log::Error("Prefs: " + error + " (" + file.string() + ")");
 }
 
-// Reads what a store that cannot be written still holds.
-void ReadOnly(const std::filesystem::path& file, std::map<std::string, Value, std::less<>>& values,
+// The file as an SQLite address that opens it unchanging: no journal is looked at or made.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(file, ec).string();
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 15];
+            uri += hex[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?mode=ro&immutable=1";
+}
+
+bool ReadWith(const std::string& name, int flags, std::map<std::string, Value, std::less<>>& values,
               std::vector<std::string>& skipped) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    bool read = false;
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK) {
         std::string ignored;
         int code = SQLITE_OK;
-        std::map<std::string, Value, std::less<>> read;
-        if (LoadAll(db, read, ignored, code, skipped)) values = std::move(read);
+        std::map<std::string, Value, std::less<>> got;
+        std::vector<std::string> skippedHere;
+        if (LoadAll(db, got, ignored, code, skippedHere)) {
+            values = std::move(got);
+            skipped = std::move(skippedHere);
+            read = true;
+        }
     }
     sqlite3_close(db);
+    return read;
+}
+
+// Reads what a store that cannot be written still holds: through its journal when that can be
+// used, else the file alone (journal files that cannot be opened, a folder that cannot hold
+// them).
+void ReadOnly(const std::filesystem::path& file, std::map<std::string, Value, std::less<>>& values,
+              std::vector<std::string>& skipped) {
+    if (ReadWith(file.string(), SQLITE_OPEN_READONLY, values, skipped)) return;
+    ReadWith(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values, skipped);
 }
 
 void Put(std::string_view key, Value v) {

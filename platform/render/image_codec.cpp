@@ -6,6 +6,8 @@
 #include <stb/stb_image_write.h>
 
 #include "platform/resources/resources.h"
+#include "platform/services/service_worker.h"
+#include "platform/threads/main_thread.h"
 
 namespace eng {
 
@@ -22,6 +24,18 @@ std::shared_ptr<Texture2D> DecodeImage(std::span<const uint8_t> bytes, std::stri
         std::memcpy(px.data() + static_cast<size_t>(h - 1 - y) * row, data + static_cast<size_t>(y) * row, row);
     stbi_image_free(data);
     return tex;
+}
+
+std::shared_ptr<ImageDecodeOperation> DecodeImageAsync(std::string bytes, std::string name) {
+    auto op = std::make_shared<ImageDecodeOperation>();
+    services::RunOnWorker([op, bytes = std::move(bytes), name = std::move(name)]() mutable {
+        auto picture = DecodeImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, std::move(name));
+        MainThread::Post([op, picture = std::move(picture)]() mutable {
+            op->picture_ = std::move(picture);
+            op->done_ = true;
+        });
+    });
+    return op;
 }
 
 std::optional<std::pair<int, int>> ImageSize(std::span<const uint8_t> bytes) {

@@ -1,6 +1,8 @@
 #include "platform/services/local_notifications.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/data/json_read.h"
 #include "platform/log/log.h"
 
 namespace eng::notify {
@@ -39,52 +42,140 @@ nlohmann::json ToJson(const Notification& n) {
             {"fireTime", n.fireTime.Millis()}};
 }
 
-Notification FromJson(const nlohmann::json& j) {
+using Json = nlohmann::ordered_json;
+
+// The members of one stored record, each checked for its kind and range: the file lives on the
+// device and may have been damaged or edited, and a record that does not read is dropped
+// rather than letting one bad number end the whole list (or the program).
+class RecordReader {
+public:
+    explicit RecordReader(const Json& j) : j_(j) {}
+    const std::string& Error() const { return error_; }
+
+    std::string Text(const char* key) {
+        const Json* v = Member(key);
+        if (!v) return {};
+        if (!v->is_string()) return Fail(key, "is not a text"), std::string{};
+        return v->get<std::string>();
+    }
+    bool Flag(const char* key, bool fallback) {
+        const Json* v = Member(key);
+        if (!v) return fallback;
+        if (!v->is_boolean()) return Fail(key, "is not true or false"), fallback;
+        return v->get<bool>();
+    }
+    // A whole number within [lo, hi]; a fraction, a text or a number outside is refused.
+    int64_t Whole(const char* key, int64_t fallback, int64_t lo, int64_t hi) {
+        const Json* v = Member(key);
+        if (!v) return fallback;
+        if (v->is_number_unsigned()) {
+            if (v->get<uint64_t>() > static_cast<uint64_t>(hi)) return Fail(key, "is out of range"), fallback;
+            return static_cast<int64_t>(v->get<uint64_t>());
+        }
+        if (!v->is_number_integer()) return Fail(key, "is not a whole number"), fallback;
+        const int64_t n = v->get<int64_t>();
+        if (n < lo || n > hi) return Fail(key, "is out of range"), fallback;
+        return n;
+    }
+    float Channel01(const Json& v) {
+        if (!v.is_number()) return Fail("color", "holds something other than numbers"), 0.0f;
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > 1e6) return Fail("color", "is out of range"), 0.0f;
+        return static_cast<float>(d);
+    }
+
+private:
+    const Json* Member(const char* key) {
+        if (!j_.is_object()) {
+            Fail("record", "is not an object");
+            return nullptr;
+        }
+        auto it = j_.find(key);
+        return it == j_.end() ? nullptr : &*it;
+    }
+    void Fail(const char* key, const char* why) {
+        if (error_.empty()) error_ = std::string("\"") + key + "\" " + why;
+    }
+    const Json& j_;
+    std::string error_;
+};
+
+std::optional<Notification> FromJson(const Json& j, std::string& error) {
+    RecordReader r(j);
     Notification n;
-    n.id = j.value("id", 0);
-    n.channel = j.value("channel", "");
-    n.title = j.value("title", "");
-    n.text = j.value("text", "");
-    n.smallIcon = j.value("smallIcon", "");
-    n.bigTextStyle = j.value("bigText", false);
-    if (auto c = j.find("color"); c != j.end() && c->is_array() && c->size() == 4)
-        n.color = Color((*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), (*c)[3].get<float>());
-    n.fireTime = DateTime::FromMillis(j.value("fireTime", int64_t{0}));
+    n.id = static_cast<int>(r.Whole("id", 0, INT32_MIN, INT32_MAX));
+    n.channel = r.Text("channel");
+    n.title = r.Text("title");
+    n.text = r.Text("text");
+    n.smallIcon = r.Text("smallIcon");
+    n.bigTextStyle = r.Flag("bigText", false);
+    if (j.is_object())
+        if (auto c = j.find("color"); c != j.end()) {
+            if (c->is_array() && c->size() == 4)
+                n.color = Color(r.Channel01((*c)[0]), r.Channel01((*c)[1]), r.Channel01((*c)[2]), r.Channel01((*c)[3]));
+        }
+    n.fireTime = DateTime::FromMillis(r.Whole("fireTime", 0, DateTime::kMinMillis, DateTime::kMaxMillis));
+    if (!r.Error().empty()) {
+        error = r.Error();
+        return std::nullopt;
+    }
     return n;
+}
+
+std::optional<Channel> ChannelFromJson(const Json& c, std::string& error) {
+    RecordReader r(c);
+    Channel ch;
+    ch.id = r.Text("id");
+    ch.name = r.Text("name");
+    ch.description = r.Text("description");
+    ch.importance = static_cast<Importance>(r.Whole("importance", 2, 0, static_cast<int64_t>(Importance::High)));
+    ch.enableLights = r.Flag("lights", false);
+    ch.enableVibration = r.Flag("vibration", false);
+    ch.canShowBadge = r.Flag("badge", false);
+    ch.canBypassDnd = r.Flag("bypassDnd", false);
+    ch.lockScreenPrivate = r.Flag("lockScreenPrivate", true);
+    if (!r.Error().empty()) {
+        error = r.Error();
+        return std::nullopt;
+    }
+    return ch;
 }
 
 // Read fresh at every call: the store is small and another process (the next start) shares it.
 State Load() {
     State s;
     auto file = StoreFile();
-    if (file.empty() || !std::filesystem::exists(file)) return s;
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::exists(file, ec)) return s;
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    auto j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Warning("Notifications: " + file.string() + " is not readable; starting without notifications");
+    std::string why;
+    auto j = ReadJson(text.str(), &why);
+    if (!j || !j->is_object()) {
+        Log::Warning("Notifications: " + file.string() + " is not readable" + (why.empty() ? "" : " (" + why + ")") +
+                     "; starting without notifications");
         return s;
     }
-    try {
-        for (const auto& c : j.value("channels", nlohmann::json::array())) {
-            Channel ch;
-            ch.id = c.value("id", "");
-            ch.name = c.value("name", "");
-            ch.description = c.value("description", "");
-            ch.importance = static_cast<Importance>(c.value("importance", 2));
-            ch.enableLights = c.value("lights", false);
-            ch.enableVibration = c.value("vibration", false);
-            ch.canShowBadge = c.value("badge", false);
-            ch.canBypassDnd = c.value("bypassDnd", false);
-            ch.lockScreenPrivate = c.value("lockScreenPrivate", true);
-            s.channels.push_back(ch);
+    const auto list = [&](const char* key) -> const Json* {
+        auto it = j->find(key);
+        if (it == j->end()) return nullptr;
+        if (it->is_array()) return &*it;
+        Log::Warning(std::string("Notifications: \"") + key + "\" in " + file.string() + " is not a list; left out");
+        return nullptr;
+    };
+    if (const Json* channels = list("channels"))
+        for (const Json& c : *channels) {
+            std::string error;
+            if (auto ch = ChannelFromJson(c, error)) s.channels.push_back(std::move(*ch));
+            else Log::Warning("Notifications: a channel in " + file.string() + " does not read (" + error + "); dropped");
         }
-        for (const auto& n : j.value("pending", nlohmann::json::array())) s.pending.push_back(FromJson(n));
-    } catch (const nlohmann::json::exception&) {
-        Log::Warning("Notifications: " + file.string() + " is not readable; starting without notifications");
-        return State{};
-    }
+    if (const Json* pending = list("pending"))
+        for (const Json& p : *pending) {
+            std::string error;
+            if (auto n = FromJson(p, error)) s.pending.push_back(std::move(*n));
+            else Log::Warning("Notifications: a reminder in " + file.string() + " does not read (" + error + "); dropped");
+        }
     return s;
 }
 

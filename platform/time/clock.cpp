@@ -103,6 +103,9 @@ void ManualClock::SetLocalOffsetMinutes(int minutes) {
 void ManualClock::Advance(double seconds) {
     if (!(seconds >= 0) || !std::isfinite(seconds)) throw std::invalid_argument("a clock only advances forward");
     std::lock_guard lock(mutex_);
+    // past the last date a DateTime can hold every UtcNow would throw: refuse the move instead
+    const double left = static_cast<double>(DateTime::kMaxMillis * 1000 + 999 - utcMicros_) / 1e6;
+    if (seconds > left) throw std::out_of_range("a clock cannot advance past 9999-12-31 23:59:59.999");
     utcMicros_ += std::llround(seconds * 1e6);
     realSeconds_ += seconds;
 }

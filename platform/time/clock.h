@@ -51,7 +51,9 @@ public:
     // Jumps the wall clock (as when the player changes the device time); real time is untouched.
     void SetUtcNow(DateTime utcNow);
     void SetLocalOffsetMinutes(int minutes);
-    // Moves wall-clock and real time forward together. seconds must not be negative.
+    // Moves wall-clock and real time forward together. seconds must not be negative
+    // (std::invalid_argument) nor take the clock past the last date a DateTime holds
+    // (std::out_of_range; the clock stays where it was).
     void Advance(double seconds);
 
 private:

@@ -578,7 +578,7 @@ void PlayerController::OnDoubleTap(InputManager* sender, const eng::Touch& touch
         if (playerPowerups) playerPowerups->StartShield();
         AnalyticsLogger::LogEvent("tutorial_steps", "step", "Invincibility");
     } else if (SaveData::Shield() > 0 && TutorialManager::CompletedTutorial()) {
-        SaveData::SetShield(SaveData::Shield() - 1);
+        SaveData::AddShield(-1);
         if (playerPowerups) playerPowerups->StartShield();
     }
     AnalyticsLogger::LogEvent("Boost", "Used", "RainbowShield");

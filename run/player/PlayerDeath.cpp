@@ -280,7 +280,7 @@ void PlayerController::SendToDeathMenu() {
 void PlayerController::SavePlayerData() {
     SaveData::SetFurthestDistance(std::max(SaveData::FurthestDistance(), TempData::DistanceThisRun));
     SaveData::SetMostCoins(std::max(SaveData::MostCoins(), TempData::CoinsCollectedOnRun));
-    SaveData::SetTotalDistance(SaveData::TotalDistance() + TempData::DistanceThisRun);
+    SaveData::SetTotalDistance(SaveData::Saturated(static_cast<long long>(SaveData::TotalDistance()) + TempData::DistanceThisRun));
     if (DailyTaskManager* d = DailyTaskManager::Manager.Get()) d->Save();
     Mission::SaveAll();
 }

@@ -66,6 +66,17 @@ TEST(HeadlessHost, RefusesBadOptionsAndScriptLines) {
     EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
 }
 
+TEST(HeadlessHost, AClockAtItsLastDateStaysThereWhileTheFramesGoOn) {
+    testsupport::TempDir dir;
+    auto file = dir.Path() / "s.txt";
+    WriteFile(file, "@2 clock set 31/12/9999 23:59:59\n");
+    auto dump = dir.Path() / "out.json";
+    RunResult r = RunGame("--headless --start-scene main --frames 180 --data " + dir.Path().string() + " --script " +
+                          file.string() + " --dump " + dump.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("the clock has reached its last date and stays there"), std::string::npos) << r.output;
+}
+
 TEST(HeadlessHost, ScriptDrivesFocusAndQuit) {
     testsupport::TempDir dir;
     auto file = dir.Path() / "s.txt";

@@ -75,6 +75,45 @@ TEST(PickupsFlow, SpawnTimersFollowThePublishedIntervalsAndFillTheSpots) {
     }
 }
 
+bool LoggedWarning(const Json& d, const std::string& text) {
+    for (const auto& l : d["log"])
+        if (l["level"] == "warning" && l["text"].get<std::string>().find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST(PickupsFlow, ASpawnIntervalOfZeroOrLessKeepsItsDefaultAndTheRunGoesOn) {
+    // such an interval would raise its flag without ever waiting a frame: the run would hang
+    for (const char* key : {"PowerUp_Delay", "Letter_Delay", "Shopping_Delay", "RainbowRoad_SpawnTime"})
+        for (const char* value : {"0", "-1"}) {
+            SCOPED_TRACE(std::string(key) + " " + value);
+            testsupport::TempDir dir;
+            const fs::path data = dir.Path() / "data";
+            Publish(data, std::string("@1 remote set ") + key + " " + value + "\n");
+            std::ofstream(dir.Path() / "run.txt") << "3s run start\n";
+            auto r = RunGame("--headless --seed 9 --frames 1000 --data " + data.string() + " --script " +
+                             (dir.Path() / "run.txt").string() + " --dump " + (dir.Path() / "d.json").string());
+            ASSERT_EQ(r.code, 0) << r.output;
+            std::ifstream in(dir.Path() / "d.json");
+            const Json d = Json::parse(in);
+            EXPECT_EQ(d["run"]["state"], "Playing");
+            EXPECT_TRUE(LoggedWarning(d, std::string(" of ") + key + " is outside the range the game can use"));
+        }
+}
+
+TEST(PickupsFlow, AnUnusableTopSpeedKeepsTheDefaultAndTheRunsFiguresStayFinite) {
+    testsupport::TempDir dir;
+    const fs::path data = dir.Path() / "data";
+    Publish(data, "@1 remote set Max_Speed 3e38\n");
+    const Json d = PlayFor(data, "3s run start\n", 23, "fast");
+    EXPECT_TRUE(LoggedWarning(d, " of Max_Speed is outside the range the game can use, keeping the default 0.7"));
+    const double score = d["run"]["score"].get<double>(), speed = d["run"]["speed"].get<double>();
+    EXPECT_GT(score, 0);
+    EXPECT_LT(score, 1e6);
+    // on the ramp from 0.3 towards the default 0.7 (the runner may have met an obstacle on the way)
+    EXPECT_GT(speed, 0.3);
+    EXPECT_LT(speed, 0.7);
+}
+
 TEST(PickupsFlow, ARainbowRoadPickupSwitchesTheTrackAndBackKeepingTheRunsFigures) {
     testsupport::TempDir dir;
     const fs::path data = dir.Path() / "data";

@@ -40,4 +40,17 @@ TEST(StoreFlow, TheStoreScreenShowsEachPackAtItsCataloguePrice) {
             << "pack " << i + 1;
 }
 
+TEST(StoreFlow, ACoinPackBoughtNearTheLargestBalanceStopsThere) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.Path() / "s.txt") << testsupport::kAgeGate
+                                        << "@5 savedata coins 2147483000\n"
+                                           "@6 shop store\n"
+                                           "@60 press MenuManager/MenuPurchases/Panel/Window/Pack1/Buy\n"
+                                           "@120 shop state\n";
+    auto r = testsupport::RunGame("--headless --start-scene main --data " + (dir.Path() / "d").string() + " --script " +
+                                  (dir.Path() / "s.txt").string() + " --frames 130");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("Shop: coins 2147483647, gems 5"), std::string::npos) << r.output;
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/scenes/scene.h"
 #include "platform/text/datetime_text.h"
 #include "run/MWSegmentLoader.h"
+#include "run/Tile.h"
 #include "run/TileLoader.h"
 #include "run/ZKSegmentManager.h"
 
@@ -201,5 +202,47 @@ TEST_F(EditorTest, PlayWritesAPairTheRunLoadsAndSwitchesToTheMainScene) {
     EXPECT_TRUE(segments) << (segments.Error ? segments.Error->Reason : "");
     ASSERT_TRUE(Settle());
     EXPECT_EQ(CountLog("Successfully updated tile: A"), 2) << "seeded once, sent again by the launch";
+    GE::ZKSegmentManager::EditorReset();
+}
+
+TEST_F(EditorTest, ATileWhoseObstacleNamesAnotherWrapModeIsSavedSoTheRunLoadsIt) {
+    E().Scenes().RegisterScene("main", [](eng::Scene&) {});
+    TempDir dir;
+    LevelStoreProcess store(dir.Path() / "levels.db");
+    ASSERT_GT(store.Port(), 0);
+    UseStore(store.Url());
+    // a record written by something else: the run knows no wrap mode "R"
+    TKDataStore::Instance()->Add(
+        "A",
+        R"({"Name":"A","Type":"Run","Powerups":[],"Obstacles":[{"type":"BARRICADE","locationNodes":["0.00,0.00,5.00"],)"
+        R"("speed":1,"activationDistance":0,"rotationActivationDistance":0,"wrapMode":"R","hitSound":"DEFAULT"}],)"
+        R"("CoinLocations":[],"CoinSetData":[],"CoinCurveData":[],"CameraEffect":""})",
+        true);
+    TKDataStore::Instance()->Add("B", kTileB, true);
+    TKDataStore::Instance()->Add("one", kSegment, false);
+    ASSERT_TRUE(Settle());
+    TKMain* m = StartEditor();
+    ASSERT_TRUE(PumpUntil([&] { return m->m_HasEverDownloaded && !TKDataStore::IsDownloadingNewData; }));
+    ASSERT_EQ(m->m_MasterTiles.size(), 2u);
+    // an edit, so the launch saves the tile again
+    for (auto& t : m->m_MasterTiles)
+        if (t->Name == "A") t->SetType(GE::CellType::CrossRoad);
+    Frames(1);
+    gui->Press(PlayLabel(m));
+    Frames(3);
+    ASSERT_TRUE(Settle());
+
+    GE::ZKSegmentManager::EditorReset();
+    auto* loaders = E().CreateGameObject("Loaders check");
+    auto* tileLoader = loaders->AddComponent<GE::TileLoader>();
+    loaders->AddComponent<GE::MWSegmentLoader>();
+    auto tiles = GE::TileLoader::Load("ServerData_tiles");
+    ASSERT_TRUE(tiles) << (tiles.Error ? tiles.Error->Reason : "");
+    ASSERT_EQ(tileLoader->dict.count("A"), 1u);
+    EXPECT_EQ(tileLoader->dict.at("A")->Obstacles.size(), 1u);
+    auto segments = GE::MWSegmentLoader::Load("ServerData_segments");
+    EXPECT_TRUE(segments) << (segments.Error ? segments.Error->Reason : "");
+    // what went back to the store reads in the run too
+    EXPECT_EQ(CountLog("Successfully updated tile: A"), 2);
     GE::ZKSegmentManager::EditorReset();
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "foundation/RemoteConfiguration.h"
 #include "foundation_fixture.h"
+#include "platform/text/parse.h"
 #include "platform/threads/main_thread.h"
 
 using namespace Vantrel::GameEngine;
@@ -54,7 +57,7 @@ TEST_F(RemoteConfigTest, PublishedValuesParseStrictlyAndSwitchesRoundHalfToEven)
         {"Max_Speed", "inf", 0.7f, false},
         {"Max_Speed", "", 0.7f, false},
         {"Time_To_MaxSpeed", "1.5e2", 150.0f, true},
-        {"Min_Speed", "-0.25", -0.25f, true},
+        {"Min_Speed", "0.25", 0.25f, true},
     };
     for (auto& c : cases) {
         RemoteConfiguration::RestoreDefaults();
@@ -77,6 +80,60 @@ TEST_F(RemoteConfigTest, PublishedValuesParseStrictlyAndSwitchesRoundHalfToEven)
         RemoteConfiguration::AssignRemoteConfigValues();
         EXPECT_EQ(RemoteConfiguration::VIPEnabled(), s.on) << s.published;
     }
+}
+
+TEST_F(RemoteConfigTest, AValueTheGameCannotRunWithKeepsItsDefaultWithOneWarningNamingTheKey) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> published;
+        std::vector<std::string> refused;  // the keys back at their defaults, one warning each
+    } cases[] = {
+        {{{"PowerUp_Delay", "0"}}, {"PowerUp_Delay"}},
+        {{{"PowerUp_Delay", "-1"}}, {"PowerUp_Delay"}},
+        {{{"Letter_Delay", "0"}}, {"Letter_Delay"}},
+        {{{"Shopping_Delay", "-1"}}, {"Shopping_Delay"}},
+        {{{"RainbowRoad_SpawnTime", "0"}}, {"RainbowRoad_SpawnTime"}},
+        {{{"RainbowRoad_Duration", "-3"}}, {"RainbowRoad_Duration"}},
+        {{{"Max_Speed", "3e38"}}, {"Max_Speed"}},
+        {{{"Min_Speed", "3e38"}}, {"Min_Speed"}},
+        {{{"Min_Speed", "-1"}}, {"Min_Speed"}},
+        {{{"Time_To_MaxSpeed", "-5"}}, {"Time_To_MaxSpeed"}},
+        {{{"Character_size", "0"}}, {"Character_size"}},
+        {{{"RainbowRoad_Speed_Multiplier", "1e30"}}, {"RainbowRoad_Speed_Multiplier"}},
+        // a minimum above the maximum: the minimum goes back, and the maximum too when it is
+        // below even the default minimum
+        {{{"Min_Speed", "0.9"}}, {"Min_Speed"}},
+        {{{"Min_Speed", "0.6"}, {"Max_Speed", "0.5"}}, {"Min_Speed"}},
+        {{{"Min_Speed", "0.2"}, {"Max_Speed", "0.1"}}, {"Min_Speed", "Max_Speed"}},
+        {{{"Max_Speed", "0.2"}}, {"Max_Speed"}},
+        {{{"Max_Speed", "0"}}, {"Max_Speed"}},
+        // values at the edges of the ranges are taken
+        {{{"PowerUp_Delay", "0.001"}}, {}},
+        {{{"Min_Speed", "0"}}, {}},
+        {{{"Max_Speed", "10"}}, {}},
+        {{{"Time_To_MaxSpeed", "0"}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.published.front().first + " " + c.published.front().second);
+        RemoteConfiguration::RestoreDefaults();
+        eng::RemoteConfigService::SetDefaults(c.published);
+        eng::Log::ClearRecent();
+        RemoteConfiguration::AssignRemoteConfigValues();
+        for (const auto& [key, text] : c.published) {
+            const bool refused = std::find(c.refused.begin(), c.refused.end(), key) != c.refused.end();
+            float expect = 0;
+            for (const auto& d : RemoteConfiguration::Defaults())
+                if (key == d.key) expect = d.value;
+            if (!refused) ASSERT_TRUE(eng::TryParseFloat(text, expect));
+            EXPECT_EQ(RemoteConfiguration::GetValue(key), expect) << key;
+        }
+        std::vector<std::string> warned;
+        for (const auto& t : LogTexts())
+            if (t.find("keeping the default") != std::string::npos)
+                for (const auto& d : RemoteConfiguration::Defaults())
+                    if (t.find(std::string(" of ") + d.key + " ") != std::string::npos) warned.push_back(d.key);
+        EXPECT_EQ(warned, c.refused);
+    }
+    RemoteConfiguration::RestoreDefaults();
 }
 
 TEST_F(RemoteConfigTest, TheValueLogListsEveryKeyInTableOrder) {

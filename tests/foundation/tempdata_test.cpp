@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <utility>
 #include <vector>
 
@@ -149,6 +151,22 @@ TEST_F(TempDataTest, DistanceAndScoreReports) {
                                             {MissionType::GainPoints, 2.0f},
                                             {MissionType::GainPointsWithMultiplier, 2.0f}}));
     EXPECT_EQ(TempData::ScoreThisRun, 3.5f);
+}
+
+TEST_F(TempDataTest, TheRunsScoreAndDistanceStopAtWhatTheirFiguresHold) {
+    TempData::ResetData();
+    TempData::AddScoreToRun(3e38f);
+    TempData::AddScoreToRun(3e38f);  // would be infinite
+    EXPECT_EQ(TempData::ScoreThisRun, TempData::kLargestScore);
+    EXPECT_EQ(static_cast<long long>(TempData::ScoreThisRun), 2147483520LL);
+    TempData::AddScoreToRun(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(TempData::ScoreThisRun, TempData::kLargestScore);
+
+    TempData::DistanceThisRun = std::numeric_limits<int>::max() - 5;
+    TempData::AddDistanceToRun(25);
+    EXPECT_EQ(TempData::DistanceThisRun, std::numeric_limits<int>::max());
+    TempData::DistanceThisRun = 0;
+    TempData::ScoreThisRun = 0;
 }
 
 TEST_F(TempDataTest, ScoreMultiplierIncludesTheMissionRank) {

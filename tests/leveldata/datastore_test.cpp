@@ -150,8 +150,11 @@ TEST_F(StoreTest, AWrongOrMissingTokenIsRefusedAndChangesNothing) {
     TempDir dir;
     LevelStoreProcess store(dir.Path() / "levels.db");
     ASSERT_GT(store.Port(), 0);
+    // a wrong token of the right length, none, a doubled one, an empty one, and a prefix of the
+    // real one (which a comparison that skips the lengths would let through)
     for (const std::string& url : {store.Url("wrong-token_0123456789abcdefghij"), store.Address(),
-                                   store.Url() + "&token=" + kStoreToken}) {
+                                   store.Url() + "&token=" + kStoreToken, store.Url(""),
+                                   store.Url(std::string(kStoreToken).substr(0, 16))}) {
         UseStore(url);
         Store().Add("t1", kTile, true);
         Store().Rename("x", "y", true);

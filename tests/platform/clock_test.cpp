@@ -64,6 +64,17 @@ TEST(Clock, ManualClockMovesOnlyWhenTold) {
     EXPECT_THROW(clock.Advance(-1), std::invalid_argument);
 }
 
+TEST(Clock, ManualClockRefusesToAdvancePastTheLastDate) {
+    ManualClock clock(DateTime(9999, 12, 31, 23, 59, 0, DateTimeKind::Utc));
+    EXPECT_THROW(clock.Advance(61), std::out_of_range);
+    EXPECT_THROW(clock.Advance(1e300), std::out_of_range);
+    EXPECT_EQ(clock.UtcNow(), DateTime(9999, 12, 31, 23, 59, 0)) << "a refused move leaves the clock alone";
+    EXPECT_EQ(clock.RealSeconds(), 0.0);
+    clock.Advance(59.999);
+    EXPECT_EQ(clock.UtcNow(), DateTime::MaxValue());
+    EXPECT_THROW(clock.Advance(0.001), std::out_of_range);
+}
+
 TEST(Clock, ManualClockIsThreadSafe) {
     ManualClock clock(DateTime(2024, 1, 1, DateTimeKind::Utc));
     std::vector<std::thread> threads;

@@ -116,6 +116,34 @@ TEST_F(HostScriptTest, ReadsAFileAsAStreamAndRefusesFoldersAndOversizedScripts) 
     EXPECT_NE(err.find("larger than"), std::string::npos) << err;
 }
 
+// A pipe that sends one line with no end: counts what the reader takes from it.
+class EndlessLine : public std::streambuf {
+public:
+    size_t taken = 0;
+
+protected:
+    int_type underflow() override {
+        buf_.assign(1 << 16, 'x');
+        setg(buf_.data(), buf_.data(), buf_.data() + buf_.size());
+        taken += buf_.size();
+        // four times the limit, then the end
+        return taken > 4 * eng::HostScript::kMaxScriptBytes ? traits_type::eof() : traits_type::to_int_type(buf_[0]);
+    }
+
+private:
+    std::string buf_;
+};
+
+TEST_F(HostScriptTest, AnEndlessLineIsRefusedAfterTheLimitNotReadWhole) {
+    EndlessLine pipe;
+    std::istream in(&pipe);
+    eng::HostScript s;
+    std::string err;
+    EXPECT_FALSE(s.Parse(in, err));
+    EXPECT_NE(err.find("larger than"), std::string::npos) << err;
+    EXPECT_LE(pipe.taken, eng::HostScript::kMaxScriptBytes + (size_t{1} << 16)) << "the reader went on past the limit";
+}
+
 TEST_F(HostScriptTest, AFrameOfNegativeLengthIsRefused) {
     E().Step(1.0 / 60.0);
     double before = eng::Time::GameTime();

@@ -298,11 +298,12 @@ TEST_F(PrefsTest, AStoreThatCannotBeWrittenIsReportedAndSaveSaysNothingWasKept) 
         const char* name;
         void (*prepare)(const fs::path& db);
         const char* reason;
+        bool readable;  // the file's own values can still be read
     };
     const Case cases[] = {
         {"another layout",
          [](const fs::path& db) { Sql(db, "CREATE TABLE prefs (name TEXT, value TEXT); INSERT INTO prefs VALUES ('a', '1')"); },
-         "another layout"},
+         "another layout", false},
         {"leftover journal that cannot be used",
          [](const fs::path& db) {
              Sql(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER NOT "
@@ -310,7 +311,7 @@ TEST_F(PrefsTest, AStoreThatCannotBeWrittenIsReportedAndSaveSaysNothingWasKept) 
              fs::create_directory(fs::path(db) += "-wal");
              fs::create_directory(fs::path(db) += "-shm");
          },
-         "journal"},
+         "journal", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,6 +323,7 @@ TEST_F(PrefsTest, AStoreThatCannotBeWrittenIsReportedAndSaveSaysNothingWasKept) 
         EXPECT_NE(Prefs::Problem().find(Db().string()), std::string::npos) << Prefs::Problem();
         EXPECT_NE(Prefs::Problem().find(c.reason), std::string::npos) << Prefs::Problem();
         EXPECT_TRUE(Logged("Prefs: cannot write " + Db().string()));
+        if (c.readable) EXPECT_EQ(Prefs::GetInt("coins"), 40) << "what the file holds is still read";
         Prefs::SetInt("coins", 41);
         EXPECT_EQ(Prefs::GetInt("coins"), 41) << "the game still plays from memory";
         EXPECT_FALSE(Prefs::Save());
@@ -338,11 +340,11 @@ TEST_F(PrefsTest, AReadOnlyFileOrFolderIsReportedAndItsValuesAreStillRead) {
     Prefs::SetString("name", "Bramble");
     Prefs::Close();
     const fs::path folder = Db().parent_path();
-    for (const char* what : {"file", "folder"}) {
+    for (const std::string what : {"file", "folder", "file and folder"}) {
         SCOPED_TRACE(what);
-        fs::permissions(Db(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        fs::permissions(folder, std::string(what) == "file" ? fs::perms::all : fs::perms(0555));
-        if (std::string(what) == "folder") fs::permissions(Db(), fs::perms::all);
+        fs::permissions(Db(), what == "folder" ? fs::perms::all
+                                               : fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(folder, what == "file" ? fs::perms::all : fs::perms(0555));
         const fs::path db = Db();
         int status = AsUnprivilegedUser([&db] {
             eng::Log::ClearRecent();

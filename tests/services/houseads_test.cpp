@@ -240,4 +240,55 @@ TEST_F(HouseAdTest, APictureThatFailsBacksOffWhileTheAdvertsBehindItLoad) {
     EXPECT_FALSE(std::filesystem::exists(Cache() / "BAD1.png"));
 }
 
+// A few bytes that declare a picture of the largest side: decoding them would take the memory
+// of the whole picture for nothing.
+std::string TinyReplyOfAHugePicture() {
+    std::string bytes = "P5\n4096 4096\n255\n";
+    bytes += std::string(37 - bytes.size(), '\x7f');
+    return bytes;
+}
+
+TEST_F(HouseAdTest, APictureOutOfProportionToItsBytesIsRefusedBeforeDecoding) {
+    const std::string tiny = TinyReplyOfAHugePicture();
+    ASSERT_EQ(tiny.size(), 37u);
+    const auto span = [](const std::string& b) { return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(b.data()), b.size()); };
+    ASSERT_EQ(eng::ImageSize(span(tiny)), std::make_pair(4096, 4096)) << "the reply declares the largest side";
+    EXPECT_FALSE(Manager::PictureSizeAcceptable(span(tiny)));
+    EXPECT_TRUE(Manager::PictureSizeAcceptable(span(Png(32, 32))));
+    EXPECT_FALSE(Manager::PictureSizeAcceptable(span(Png(5000, 21)))) << "above the cap";
+
+    // downloaded: refused, nothing cached
+    testsupport::LoopbackServer web;
+    web.server.Get("/img/tiny.png", [&](const httplib::Request&, httplib::Response& res) { res.set_content(tiny, "image/png"); });
+    std::string png = Png(32, 32);
+    web.server.Get("/img/good.png", [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
+    Manager* m = M();
+    m->m_XmlSrc = Feed(Ad("TINY", 1, web.Url("/img/tiny.png")) + Ad("GOOD", 1, web.Url("/img/good.png")));
+    m->ParseXmlFile();
+    auto& ads = *m->m_AdvertList;
+    ASSERT_TRUE(PumpUntil([&] { return ads[1]->image != nullptr; }));
+    EXPECT_EQ(ads[0]->image, nullptr);
+    EXPECT_TRUE(LogContains("Image Download error: the reply is not a picture we accept"));
+    EXPECT_FALSE(std::filesystem::exists(Cache() / "TINY1.png"));
+
+    // the same bytes in the picture cache: refused as a picture that does not load
+    std::filesystem::create_directories(Cache());
+    std::ofstream(Cache() / "tiny.png", std::ios::binary) << tiny;
+    EXPECT_EQ(m->GetLocalImage(Cache() / "tiny.png"), nullptr);
+    EXPECT_TRUE(LogContains("HouseAdManager.GetLocalImage() - Error loading image: "));
+}
+
+TEST_F(HouseAdTest, PicturesAreDecodedOffTheFrame) {
+    const std::string png = Png(64, 64);
+    auto decode = eng::DecodeImageAsync(png, "async");
+    EXPECT_FALSE(decode->IsDone()) << "the call hands the work to a worker and returns";
+    ASSERT_TRUE(PumpUntil([&] { return decode->IsDone(); }));
+    ASSERT_NE(decode->Picture(), nullptr);
+    EXPECT_EQ(decode->Picture()->Width(), 64);
+    EXPECT_EQ(decode->Picture()->Name(), "async");
+    auto notAPicture = eng::DecodeImageAsync("<html>", "page");
+    ASSERT_TRUE(PumpUntil([&] { return notAPicture->IsDone(); }));
+    EXPECT_EQ(notAPicture->Picture(), nullptr);
+}
+
 }  // namespace
