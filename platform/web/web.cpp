@@ -80,12 +80,15 @@ void PostCompletion(std::shared_ptr<WebOperation> op, long status, std::string b
         return;
     }
     HeldTransfers& h = Held();
+    bool held;
     {
         std::lock_guard<std::mutex> lock(h.mutex);
-        h.done.emplace_back(heldSerial, std::move(complete));
         --h.underWay;
+        held = h.locked;
+        if (held) h.done.emplace_back(heldSerial, std::move(complete));
     }
     h.changed.notify_all();
+    if (!held) MainThread::Post(std::move(complete));  // unlocked meanwhile: nothing holds it
 }
 
 // ------------------------------------------------------------------ the libcurl worker
@@ -403,8 +406,14 @@ std::shared_ptr<WebOperation> Web::Send(HttpRequest request) {
 
 void Web::LockToFrames(bool on) {
     HeldTransfers& h = Held();
-    std::lock_guard<std::mutex> lock(h.mutex);
-    h.locked = on;
+    std::vector<std::pair<uint64_t, std::function<void()>>> done;
+    {
+        std::lock_guard<std::mutex> lock(h.mutex);
+        h.locked = on;
+        if (!on) done.swap(h.done);
+    }
+    // what was held goes on to the main thread as it would have
+    for (auto& [serial, complete] : done) MainThread::Post(std::move(complete));
 }
 
 bool Web::FinishInFlight() {
@@ -412,6 +421,7 @@ bool Web::FinishInFlight() {
     std::vector<std::pair<uint64_t, std::function<void()>>> done;
     {
         std::unique_lock<std::mutex> lock(h.mutex);
+        if (!h.locked) return false;
         // every transfer ends: answered, refused, or at its own time-out
         h.changed.wait(lock, [&h] { return h.underWay == 0; });
         done.swap(h.done);
