@@ -122,9 +122,31 @@ void PointerWalk(const GameObject* go, Vector2 p, Layout parent, const GameObjec
 }
 }  // namespace
 
+namespace {
+std::vector<PointerHandler*>& Handlers() {
+    static std::vector<PointerHandler*> handlers;
+    return handlers;
+}
+}  // namespace
+
+PointerHandler::PointerHandler() { Handlers().push_back(this); }
+PointerHandler::PointerHandler(const PointerHandler&) { Handlers().push_back(this); }
+PointerHandler::~PointerHandler() {
+    auto& all = Handlers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+bool PointerHandler::AnyListening() {
+    for (PointerHandler* h : Handlers())
+        if (auto* c = dynamic_cast<const Component*>(h); c && c->IsActiveAndEnabled()) return true;
+    return false;
+}
+
 Component* Canvas::PointerTargetAt(Vector2 p) const {
     const GameObject* top = nullptr;
-    if (!gameObject()->ActiveInHierarchy()) return nullptr;
+    // the handler found is an enabled component on an active object, so with none such there
+    // is nothing to find, and the walk is skipped
+    if (!gameObject()->ActiveInHierarchy() || !PointerHandler::AnyListening()) return nullptr;
     const Layout root = Place(gameObject(), Inspect(gameObject()), Layout{});
     for (Transform* ch : transform().Children()) PointerWalk(ch->gameObject(), p, root, top);
     for (const Transform* t = top ? &top->transform() : nullptr; t; t = t->Parent())
