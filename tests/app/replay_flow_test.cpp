@@ -81,6 +81,9 @@ double SecondsFor(const std::string& args) {
 }
 
 TEST(ReplayFlow, ATapOnEveryFrameCostsNoMoreThanItsOwnHandling) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "timed in the plain build: under the sanitizers the times are the sanitizers'";
+#endif
     testsupport::TempDir dir;
     constexpr int kFrames = 100000;
     {
