@@ -16,7 +16,9 @@
 #include "platform/scenes/scene.h"
 #include "platform/services/local_notifications.h"
 #include "platform/services/remote_config.h"
+#include "platform/services/service_worker.h"
 #include "platform/time/clock.h"
+#include "platform/web/web.h"
 #include "scenes/registry.h"
 
 namespace app {
@@ -26,6 +28,32 @@ namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
 
 void OnStopSignal(int signo) { g_stopSignal = signo; }
+
+// Replay: every worker job and every request under way ends before the next frame, so what
+// they hand to the main thread lands on a frame fixed by the script, the seed and the answers,
+// never by how fast this machine or the network is.
+void SettleOutsideWork() {
+    for (;;) {
+        // a worker's job may send a request; a reply only queues work for the main thread
+        bool ran = eng::services::RunQueued();
+        bool answered = eng::Web::FinishInFlight();
+        if (!ran && !answered) return;
+    }
+}
+
+// Holds workers and transfers to the frame loop for as long as a headless run lasts.
+struct LockedToFrames {
+    LockedToFrames() {
+        eng::Web::LockToFrames(true);
+        eng::services::LockToFrames(true);
+    }
+    ~LockedToFrames() {
+        eng::Web::LockToFrames(false);
+        eng::services::LockToFrames(false);
+    }
+    LockedToFrames(const LockedToFrames&) = delete;
+    LockedToFrames& operator=(const LockedToFrames&) = delete;
+};
 
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string s;
@@ -147,6 +175,8 @@ int RunHeadless(const HostOptions& o) {
     }
     double step = std::min(o.frameTime, eng::Time::kMaxDeltaTime);
     if (!CheckScriptFitsRun(script, maxFrames, static_cast<double>(maxFrames - 1) * step)) return 2;
+    // from before the first scene is built, since building it may start work
+    LockedToFrames locked;
     if (!Boot(o, true, err)) {
         std::cerr << "lanerunner: " << err << "\n";
         return 2;
@@ -180,6 +210,7 @@ int RunHeadless(const HostOptions& o) {
                 eng::Log::Warning("Headless: the clock has reached its last date and stays there");
             }
         }
+        SettleOutsideWork();
         engine.Step(o.frameTime);
     }
     std::signal(SIGINT, oldInt);

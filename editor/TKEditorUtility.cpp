@@ -28,7 +28,8 @@ bool CheckLastGUIObjectMouseDown(eng::gui::Gui& gui) {
 bool ShiftHeld() { return eng::Input::GetKey(eng::KeyCode::LeftShift) || eng::Input::GetKey(eng::KeyCode::RightShift); }
 
 bool CommandControlHeld() {
-    return eng::Input::GetKey(eng::KeyCode::LeftControl) || eng::Input::GetKey(eng::KeyCode::RightControl);
+    return eng::Input::GetKey(eng::KeyCode::LeftControl) || eng::Input::GetKey(eng::KeyCode::RightControl) ||
+           eng::Input::GetKey(eng::KeyCode::LeftCommand) || eng::Input::GetKey(eng::KeyCode::RightCommand);
 }
 
 void ApplyMeshCollidersToGameObject(eng::GameObject* root) {

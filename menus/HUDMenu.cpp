@@ -208,7 +208,7 @@ void HUDMenu::UpdateHUD() {
     UpdateStats();
     UpdateGemTimer();
     if (MessageBox::IsShowingDialog()) PauseButtonOnClick();
-    if (TutorialManager::ShowingTutorial && TutorialManager::ShowInGameTutorial())
+    if (TutorialManager::ShowingTutorial)
         if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->UpdateHUD();
 }
 

@@ -61,6 +61,8 @@ class MessageBox : public eng::Component {
     enum class State { Idle, Showing, Closing };
     State CurrentState() const { return _state; }
     size_t QueuedCount() const { return _messageBoxQueue.size(); }
+    // The dialog up now (showing or sliding away), or none.
+    const Message* CurrentMessage() const { return _hasCurrent ? &_currentMessage : nullptr; }
     static MessageBox* Instance() { return _instance.Get(); }
 
 protected:

@@ -68,11 +68,29 @@ void TutorialManager::ShowTutorialPopup() {
 
 // ------------------------------------------------------------------ the tutorial track
 
+// The run's one reading of the switch: from here to the run's end ShowingTutorial says whether
+// this run is the tutorial, and the track, the controls and the prompt all follow it, even when
+// the remote switch changes after the scene started or during the run.
 void TutorialManager::InitialiseEnvironment() {
     if (CompletedTutorial()) return;
     if (!ShowInGameTutorial()) {
         SetCompletedTutorial(true);
+        if (ShowingTutorial) {
+            // the scene started expecting the tutorial and the switch has gone off since: the
+            // run is an ordinary one, on an ordinary track
+            ShowingTutorial = false;
+            UnlockControls();
+            TempData::CurrentSubTheme = CellSubTheme::Default;
+            if (GameManager* gm = GameManager::Instance.Get()) gm->RecreateCells();
+        }
         return;
+    }
+    if (!ShowingTutorial) {
+        // the switch came on after the scene started without it: this run is the tutorial, its
+        // controls unlocked stage by stage as its prompts ask
+        ShowingTutorial = true;
+        TempData::canSwipeLeft = TempData::canSwipeRight = TempData::canSwipeUp = TempData::canSwipeDown = false;
+        TempData::canDoubleTap = false;
     }
     if (TutorialManager* tm = Instance()) tm->InitialiseTutorialEnvironment();
 }
@@ -160,7 +178,7 @@ void TutorialManager::Start() {
 }
 
 void TutorialManager::InitialiseHUD() {
-    if (!ShowingTutorial || CompletedTutorial() || !ShowInGameTutorial()) return;
+    if (!ShowingTutorial || CompletedTutorial()) return;
     if (auto profile = CharacterManager::GameProfile())
         if (eng::Image* img = characterPortrait.Get()) profile->SetHeadPortrait(img, SaveData::CurrentCharacter());
 }
@@ -182,7 +200,7 @@ void TutorialManager::HidePrompt() {
 }
 
 void TutorialManager::UpdateHUD() {
-    if (!ShowingTutorial || !ShowInGameTutorial()) return;
+    if (!ShowingTutorial) return;
     if (CompletedTutorial()) {
         // done another way while the prompt still shows (the first coin sprint's end): the
         // prompt goes, as at the end count's end, rather than staying up for the rest of the run

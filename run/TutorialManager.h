@@ -78,8 +78,9 @@ class TutorialManager : public Singleton<TutorialManager> {
     // The revive tutorial (the first revive from the save-me screen) has been seen.
     static bool CompletedResTutorial() { return SaveData::GetBoolSecure(kCompletedResKey, false); }
     static void SetCompletedResTutorial(bool v) { SaveData::SetBoolSecure(kCompletedResKey, v); }
-    // Pending and switched on: the run goes through the tutorial area.
-    static bool TutorialPending() { return !CompletedTutorial() && ShowInGameTutorial(); }
+    // Not complete and this run is the tutorial (decided at the scene's start and again when a
+    // run starts, never by the live switch): the run goes through the tutorial area.
+    static bool TutorialPending() { return !CompletedTutorial() && ShowingTutorial; }
 
     // ---- process-wide state
     static inline bool ShowingTutorial = true;

@@ -1,9 +1,11 @@
 #include "scenes/registry.h"
 
 #include "economy/EconomyCommands.h"
+#include "editor/TKEditorDump.h"
 #include "foundation/FoundationCommands.h"
 #include "foundation/studio/DebugConsole.h"
 #include "menus/MenuCommands.h"
+#include "menus/ScreensDump.h"
 #include "platform/gui/gui_commands.h"
 #include "platform/scenes/scene.h"
 #include "platform/ui/ui_commands.h"
@@ -36,6 +38,8 @@ void RegisterCommands() {
     Vantrel::GameEngine::RegisterMenuCommands();
     eng::RegisterUiCommands();
     RegisterConsoleCommands();
+    RegisterEditorDump();
+    Vantrel::GameEngine::RegisterScreensDump();
 }
 
 std::string FirstScene() { return kLoadingScene; }

@@ -51,6 +51,16 @@ eng::KeyCode MapKey(SDL_Keycode k) {
         case SDLK_RCTRL: return eng::KeyCode::RightControl;
         case SDLK_LALT: return eng::KeyCode::LeftAlt;
         case SDLK_RALT: return eng::KeyCode::RightAlt;
+        case SDLK_LGUI: return eng::KeyCode::LeftCommand;
+        case SDLK_RGUI: return eng::KeyCode::RightCommand;
+        case SDLK_KP_ENTER: return eng::KeyCode::KeypadEnter;
+        // the editor's grid step, test speed, turns and lane snaps
+        case SDLK_MINUS: return eng::KeyCode::Minus;
+        case SDLK_EQUALS: return eng::KeyCode::Equals;
+        case SDLK_COMMA: return eng::KeyCode::Comma;
+        case SDLK_PERIOD: return eng::KeyCode::Period;
+        case SDLK_LEFTBRACKET: return eng::KeyCode::LeftBracket;
+        case SDLK_RIGHTBRACKET: return eng::KeyCode::RightBracket;
         default: break;
     }
     if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return static_cast<eng::KeyCode>(k);

@@ -43,6 +43,9 @@ public:
 
     // Text shown by this component (a label's text), reported in the host's scene dump.
     virtual std::string DumpText() const { return {}; }
+    // The component as a picture, or none: every touch walks whole interfaces for the picture
+    // under it, and a virtual call is far cheaper than a cast per component.
+    virtual const class Image* AsImage() const { return nullptr; }
 
     // Routines run on this component; they stop when its object is deactivated or destroyed.
     Coroutine StartCoroutine(Routine r);

@@ -91,8 +91,10 @@ nlohmann::ordered_json BuildDump() {
     d["prefs"] = DumpPrefs();
     d["scene"] = DumpScene();
     d["log"] = DumpLog();
+    // a section with nothing to say (the editor's outside the editor) is left out
     for (auto& [name, section] : Sections())
-        if (section) d[name] = section();
+        if (section)
+            if (nlohmann::ordered_json part = section(); !part.is_null()) d[name] = std::move(part);
     return d;
 }
 

@@ -12,7 +12,8 @@ namespace eng {
 nlohmann::ordered_json DumpPrefs();
 nlohmann::ordered_json DumpScene();
 nlohmann::ordered_json DumpLog();
-// Adds (or replaces) a section written after the log under that name.
+// Adds (or replaces) a section written after the log under that name; a section that returns
+// null is left out of that dump.
 using DumpSection = std::function<nlohmann::ordered_json()>;
 void RegisterDumpSection(const std::string& name, DumpSection section);
 nlohmann::ordered_json BuildDump();

@@ -11,7 +11,8 @@ namespace eng {
 namespace {
 struct State {
     std::vector<Touch> touches;
-    std::vector<InputEvent> queue, later;
+    std::vector<InputEvent> queue;
+    size_t head = 0;  // queue[0, head) was taken on earlier frames
     std::vector<int> touchedFingers, touchedKeys;  // reused each frame: no allocation when idle
     std::set<int> held, down, up;
     std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
@@ -22,6 +23,9 @@ struct State {
     double lastTapTime = -100;
     int lastTapCount = 0;
 };
+// how many taken events may sit at the queue's front before they are dropped
+constexpr size_t kCompactAfter = 256;
+
 State& S() {
     static State s;
     return s;
@@ -36,6 +40,10 @@ const std::pair<const char*, KeyCode> kNamed[] = {
     {"RightShift", KeyCode::RightShift}, {"LeftShift", KeyCode::LeftShift},
     {"RightControl", KeyCode::RightControl}, {"LeftControl", KeyCode::LeftControl},
     {"RightAlt", KeyCode::RightAlt}, {"LeftAlt", KeyCode::LeftAlt},
+    {"Minus", KeyCode::Minus}, {"Equals", KeyCode::Equals}, {"Comma", KeyCode::Comma},
+    {"Period", KeyCode::Period}, {"LeftBracket", KeyCode::LeftBracket}, {"RightBracket", KeyCode::RightBracket},
+    {"LeftCommand", KeyCode::LeftCommand}, {"RightCommand", KeyCode::RightCommand},
+    {"KeypadEnter", KeyCode::KeypadEnter},
 };
 }  // namespace
 
@@ -147,26 +155,35 @@ void Input::BeginFrame() {
     s.wheel = {};
     s.text.clear();
 
-    // One event per finger and per key a frame, so a tap's began and ended are seen apart.
+    // Events are taken in order from the front of the queue. A finger's moves within the frame
+    // fold into one move to the last position; any other second event of a finger, a key or a
+    // mouse button this frame (a tap's end, a press's release) waits for the next frame, and so
+    // does everything behind it, so the order the host fed stays the order the game sees. Only
+    // the events taken are touched: a backlog costs nothing while it waits.
     auto& touchedFingers = s.touchedFingers;
     auto& touchedKeys = s.touchedKeys;
-    auto& later = s.later;
     touchedFingers.clear();
     touchedKeys.clear();
-    later.clear();
     auto seen = [](const std::vector<int>& v, int k) { return std::find(v.begin(), v.end(), k) != v.end(); };
-    double now = s.queue.empty() ? 0.0 : Time::RealTime();
-    for (size_t qi = 0; qi < s.queue.size(); ++qi) {
+    double now = s.head < s.queue.size() ? Time::RealTime() : 0.0;
+    size_t qi = s.head;
+    for (; qi < s.queue.size(); ++qi) {
         InputEvent& e = s.queue[qi];
+        bool wait = false;
         switch (e.kind) {
             case InputEvent::Kind::Touch: {
+                auto it = std::find_if(s.touches.begin(), s.touches.end(),
+                                       [&](const Touch& t) { return t.fingerId == e.finger; });
                 if (seen(touchedFingers, e.finger)) {
-                    later.push_back(std::move(e));
+                    if (e.phase == TouchPhase::Moved && it != s.touches.end() && it->phase == TouchPhase::Moved) {
+                        it->deltaPosition += e.position - it->position;
+                        it->position = e.position;
+                    } else {
+                        wait = true;
+                    }
                     break;
                 }
                 touchedFingers.push_back(e.finger);
-                auto it = std::find_if(s.touches.begin(), s.touches.end(),
-                                       [&](const Touch& t) { return t.fingerId == e.finger; });
                 if (e.phase == TouchPhase::Began || it == s.touches.end()) {
                     Touch t;
                     t.fingerId = e.finger;
@@ -194,7 +211,7 @@ void Input::BeginFrame() {
             case InputEvent::Kind::KeyUp: {
                 int k = static_cast<int>(e.key);
                 if (seen(touchedKeys, k)) {
-                    later.push_back(std::move(e));
+                    wait = true;
                     break;
                 }
                 touchedKeys.push_back(k);
@@ -212,7 +229,7 @@ void Input::BeginFrame() {
                 if (e.button < 0 || e.button > 2) break;
                 int k = -1 - e.button;  // share the once-a-frame rule with keys
                 if (seen(touchedKeys, k)) {
-                    later.push_back(std::move(e));
+                    wait = true;
                     break;
                 }
                 touchedKeys.push_back(k);
@@ -230,8 +247,18 @@ void Input::BeginFrame() {
             case InputEvent::Kind::Wheel: s.wheel.y += e.wheel; break;
             case InputEvent::Kind::Text: s.text += e.text; break;
         }
+        if (wait) break;
     }
-    s.queue.swap(later);
+    s.head = qi;
+    if (s.head == s.queue.size()) {
+        s.queue.clear();
+        s.head = 0;
+    } else if (s.head >= kCompactAfter && s.head * 2 >= s.queue.size()) {
+        // the taken front is dropped once it outweighs what waits: each event moves at most
+        // once for every event taken before it
+        s.queue.erase(s.queue.begin(), s.queue.begin() + static_cast<std::ptrdiff_t>(s.head));
+        s.head = 0;
+    }
 }
 
 }  // namespace eng

@@ -25,16 +25,21 @@ enum class KeyCode : int {
     Return = 13,
     Escape = 27,
     Space = 32,
+    Comma = ',', Minus = '-', Period = '.',
     Alpha0 = '0', Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Equals = '=',
+    LeftBracket = '[', RightBracket = ']',
     A = 'a', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Delete = 127,
+    KeypadEnter = 271,
     UpArrow = 273, DownArrow, RightArrow, LeftArrow,
     Insert, Home, End, PageUp, PageDown,
     F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     RightShift = 303, LeftShift, RightControl, LeftControl, RightAlt, LeftAlt,
+    RightCommand = 309, LeftCommand = 310,
 };
 
-// Name as written in scripts ("Escape", "P", "LeftArrow", "Space"); None when unknown.
+// Name as written in scripts ("Escape", "P", "LeftArrow", "Space", "Minus"); None when unknown.
 KeyCode KeyFromName(std::string_view name);
 std::string KeyName(KeyCode k);
 

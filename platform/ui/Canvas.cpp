@@ -95,18 +95,61 @@ Vector2 Canvas::CanvasToScreen(Vector2 p, float w, float h) const {
 }
 
 namespace {
-void HitWalk(const GameObject* go, Vector2 p, GameObject*& top) {
-    if (!go->ActiveInHierarchy()) return;
-    if (auto* b = go->GetComponent<Button>())
-        if (b->Enabled() && CanvasRect(go).Contains(p)) top = const_cast<GameObject*>(go);
-    for (Transform* ch : go->transform().Children()) HitWalk(ch->gameObject(), p, top);
+// What a touch's walk over an interface needs of one object, found in one pass over its
+// components. Every touch walks whole interfaces, so components are known by their class name
+// rather than a cast each (no class derives from these).
+struct WalkNode {
+    const Canvas* canvas = nullptr;
+    const RectTransform* rect = nullptr;
+    const Button* button = nullptr;
+    const Image* image = nullptr;
+};
+WalkNode Inspect(const GameObject* go) {
+    WalkNode n;
+    for (const auto& c : go->Components()) {
+        std::string_view name = c->QualifiedName();
+        if (name == RectTransform::kQualifiedName) n.rect = static_cast<const RectTransform*>(c.get());
+        else if (name == Button::kQualifiedName) n.button = static_cast<const Button*>(c.get());
+        else if (name == Canvas::kQualifiedName) n.canvas = static_cast<const Canvas*>(c.get());
+        else if (!n.image) n.image = c->AsImage();
+    }
+    return n;
 }
 
-void PointerWalk(const GameObject* go, Vector2 p, const GameObject*& top) {
-    if (!go->ActiveInHierarchy()) return;
-    if (auto* img = go->GetComponent<Image>())
-        if (img->Enabled() && img->raycastTarget && CanvasRect(go).Contains(p)) top = go;
-    for (Transform* ch : go->transform().Children()) PointerWalk(ch->gameObject(), p, top);
+// The layout CanvasRect computes, carried down the walk instead of climbing back up from each
+// object: the position of the object's centre in its canvas and the scale it is drawn at.
+struct Layout {
+    Vector2 pos{0, 0}, scale{1, 1};
+};
+Layout Place(const GameObject* go, const WalkNode& n, Layout parent) {
+    Layout l = n.canvas ? Layout{} : parent;
+    if (!n.canvas && n.rect)
+        l.pos = {l.pos.x + n.rect->anchoredPosition.x * l.scale.x, l.pos.y + n.rect->anchoredPosition.y * l.scale.y};
+    Vector3 ls = go->transform().LocalScale();
+    l.scale = {l.scale.x * ls.x, l.scale.y * ls.y};
+    return l;
+}
+bool Contains(const WalkNode& n, Layout l, Vector2 p) {
+    Vector2 size = n.canvas ? n.canvas->referenceSize : (n.rect ? n.rect->sizeDelta : Vector2{0, 0});
+    float w = std::fabs(size.x * l.scale.x), h = std::fabs(size.y * l.scale.y);
+    return Rect{l.pos.x - w / 2, l.pos.y - h / 2, w, h}.Contains(p);
+}
+
+// Walked from an active object down, so an object's own flag says whether it is active.
+void HitWalk(const GameObject* go, Vector2 p, Layout parent, GameObject*& top) {
+    if (!go->ActiveSelf()) return;
+    WalkNode n = Inspect(go);
+    Layout l = Place(go, n, parent);
+    if (n.button && n.button->Enabled() && Contains(n, l, p)) top = const_cast<GameObject*>(go);
+    for (Transform* ch : go->transform().Children()) HitWalk(ch->gameObject(), p, l, top);
+}
+
+void PointerWalk(const GameObject* go, Vector2 p, Layout parent, const GameObject*& top) {
+    if (!go->ActiveSelf()) return;
+    WalkNode n = Inspect(go);
+    Layout l = Place(go, n, parent);
+    if (n.image && n.image->Enabled() && n.image->raycastTarget && Contains(n, l, p)) top = go;
+    for (Transform* ch : go->transform().Children()) PointerWalk(ch->gameObject(), p, l, top);
 }
 }  // namespace
 
@@ -114,10 +157,34 @@ bool Canvas::InFrame(Vector2 p) const {
     return std::fabs(p.x) <= referenceSize.x / 2 && std::fabs(p.y) <= referenceSize.y / 2;
 }
 
+namespace {
+std::vector<PointerHandler*>& Handlers() {
+    static std::vector<PointerHandler*> handlers;
+    return handlers;
+}
+}  // namespace
+
+PointerHandler::PointerHandler() { Handlers().push_back(this); }
+PointerHandler::PointerHandler(const PointerHandler&) { Handlers().push_back(this); }
+PointerHandler::~PointerHandler() {
+    auto& all = Handlers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+bool PointerHandler::AnyListening() {
+    for (PointerHandler* h : Handlers())
+        if (auto* c = dynamic_cast<const Component*>(h); c && c->IsActiveAndEnabled()) return true;
+    return false;
+}
+
 Component* Canvas::PointerTargetAt(Vector2 p) const {
     if (!InFrame(p)) return nullptr;
     const GameObject* top = nullptr;
-    for (Transform* ch : transform().Children()) PointerWalk(ch->gameObject(), p, top);
+    // the handler found is an enabled component on an active object, so with none such there
+    // is nothing to find, and the walk is skipped
+    if (!gameObject()->ActiveInHierarchy() || !PointerHandler::AnyListening()) return nullptr;
+    const Layout root = Place(gameObject(), Inspect(gameObject()), Layout{});
+    for (Transform* ch : transform().Children()) PointerWalk(ch->gameObject(), p, root, top);
     for (const Transform* t = top ? &top->transform() : nullptr; t; t = t->Parent())
         for (auto& c : t->gameObject()->Components())
             if (c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) return c.get();
@@ -167,12 +234,27 @@ void Canvas::DeliverPointer(const Touch& t, size_t f) {
 GameObject* Canvas::HitTest(Vector2 p) const {
     if (!InFrame(p)) return nullptr;
     GameObject* top = nullptr;
-    HitWalk(gameObject(), p, top);
+    if (!gameObject()->ActiveInHierarchy()) return nullptr;
+    HitWalk(gameObject(), p, Layout{}, top);
     return top;
+}
+
+namespace {
+std::vector<Ref<Canvas>>& Registry() {
+    static std::vector<Ref<Canvas>> canvases;
+    return canvases;
+}
+}  // namespace
+
+const std::vector<Ref<Canvas>>& Canvas::Live() {
+    auto& all = Registry();
+    all.erase(std::remove_if(all.begin(), all.end(), [](const Ref<Canvas>& c) { return !c; }), all.end());
+    return all;
 }
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    Registry().emplace_back(this);
 }
 
 void Canvas::Update() {

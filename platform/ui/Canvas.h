@@ -6,6 +6,7 @@
 // The canvas also turns finished taps into presses: a touch that ends close to where it began
 // presses the topmost button under it, with the same rules as a scripted press.
 #include <array>
+#include <vector>
 
 #include "platform/core/object.h"
 
@@ -39,6 +40,10 @@ class Canvas : public Component {
     // The topmost picture under a canvas point that takes pointers (raycastTarget), and the
     // pointer handler on it or its nearest ancestor; none when there is none.
     Component* PointerTargetAt(Vector2 canvasPoint) const;
+
+    // Every canvas made and not yet destroyed, in the order they were made: a touch asks them
+    // without walking the scene.
+    static const std::vector<Ref<Canvas>>& Live();
 
     // Movement in pixels under which a touch counts as a tap rather than a swipe.
     static constexpr float kTapSlop = 30;

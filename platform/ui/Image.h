@@ -17,6 +17,8 @@ class Texture2D;
 class Image : public Component {
     ENG_CLASS("eng.Image")
 
+    const Image* AsImage() const override { return this; }
+
     Color color = Color::White();
     std::string sprite;  // resource path; empty: a plain rectangle of the colour
     // A picture made at run time (a download); drawn in place of the sprite while set.

@@ -24,7 +24,12 @@ struct PointerEventData {
 
 class PointerHandler {
 public:
-    virtual ~PointerHandler() = default;
+    PointerHandler();
+    PointerHandler(const PointerHandler&);
+    PointerHandler& operator=(const PointerHandler&) = default;
+    virtual ~PointerHandler();
+    // Some handler's component is active and enabled: otherwise no touch needs to look for one.
+    static bool AnyListening();
     virtual void OnPointerDown(const PointerEventData&) {}
     virtual void OnBeginDrag(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}

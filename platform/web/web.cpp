@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <thread>
 
@@ -43,18 +45,57 @@ std::string TooLargeText(size_t cap) { return "Reply larger than " + std::to_str
 
 std::string StatusError(long status) { return status >= 400 ? "HTTP error " + std::to_string(status) : std::string(); }
 
+// Transfers held to the frame loop (Web::LockToFrames): how many are still under way, and the
+// completions of those done, by the order their requests were sent.
+struct HeldTransfers {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool locked = false;
+    uint64_t nextSerial = 0;
+    int underWay = 0;
+    std::vector<std::pair<uint64_t, std::function<void()>>> done;
+};
+HeldTransfers& Held() {
+    static HeldTransfers h;
+    return h;
+}
+
+// 0 when completions go straight to the main thread, else the transfer's place in the order
+uint64_t HoldSerial() {
+    HeldTransfers& h = Held();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    if (!h.locked) return 0;
+    ++h.underWay;
+    return ++h.nextSerial;
+}
+
 void PostCompletion(std::shared_ptr<WebOperation> op, long status, std::string body, std::vector<HttpHeader> headers,
-                    std::string error) {
-    MainThread::Post([op = std::move(op), status, body = std::move(body), headers = std::move(headers),
-                      error = std::move(error)]() mutable {
+                    std::string error, uint64_t heldSerial = 0) {
+    std::function<void()> complete = [op = std::move(op), status, body = std::move(body),
+                                      headers = std::move(headers), error = std::move(error)]() mutable {
         op->Complete(status, std::move(body), std::move(headers), std::move(error));
-    });
+    };
+    if (heldSerial == 0) {
+        MainThread::Post(std::move(complete));
+        return;
+    }
+    HeldTransfers& h = Held();
+    bool held;
+    {
+        std::lock_guard<std::mutex> lock(h.mutex);
+        --h.underWay;
+        held = h.locked;
+        if (held) h.done.emplace_back(heldSerial, std::move(complete));
+    }
+    h.changed.notify_all();
+    if (!held) MainThread::Post(std::move(complete));  // unlocked meanwhile: nothing holds it
 }
 
 // ------------------------------------------------------------------ the libcurl worker
 
 struct Job {
     std::shared_ptr<WebOperation> op;  // handed back to the main thread untouched
+    uint64_t heldSerial = 0;           // see HoldSerial
     HttpRequest request;               // the worker's own copy
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
@@ -194,7 +235,8 @@ private:
             error = StatusError(status);
         }
         if (!error.empty() && job->tooLarge) job->body.clear();
-        PostCompletion(job->op, status, std::move(job->body), std::move(job->replyHeaders), std::move(error));
+        PostCompletion(job->op, status, std::move(job->body), std::move(job->replyHeaders), std::move(error),
+                       job->heldSerial);
     }
 
     void Loop() {
@@ -207,7 +249,7 @@ private:
             }
             for (auto& job : fresh) {
                 if (!Configure(*job)) {
-                    PostCompletion(job->op, 0, {}, {}, "Could not start the transfer");
+                    PostCompletion(job->op, 0, {}, {}, "Could not start the transfer", job->heldSerial);
                     continue;
                 }
                 CURL* easy = job->easy;
@@ -357,8 +399,36 @@ std::shared_ptr<WebOperation> Web::Send(HttpRequest request) {
     auto job = std::make_unique<Job>();
     job->op = op;
     job->request = r;
+    job->heldSerial = HoldSerial();
     CurlWorker::Get().Submit(std::move(job));
     return op;
+}
+
+void Web::LockToFrames(bool on) {
+    HeldTransfers& h = Held();
+    std::vector<std::pair<uint64_t, std::function<void()>>> done;
+    {
+        std::lock_guard<std::mutex> lock(h.mutex);
+        h.locked = on;
+        if (!on) done.swap(h.done);
+    }
+    // what was held goes on to the main thread as it would have
+    for (auto& [serial, complete] : done) MainThread::Post(std::move(complete));
+}
+
+bool Web::FinishInFlight() {
+    HeldTransfers& h = Held();
+    std::vector<std::pair<uint64_t, std::function<void()>>> done;
+    {
+        std::unique_lock<std::mutex> lock(h.mutex);
+        if (!h.locked) return false;
+        // every transfer ends: answered, refused, or at its own time-out
+        h.changed.wait(lock, [&h] { return h.underWay == 0; });
+        done.swap(h.done);
+    }
+    std::sort(done.begin(), done.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [serial, complete] : done) MainThread::Post(std::move(complete));
+    return !done.empty();
 }
 
 std::shared_ptr<WebOperation> Web::Get(std::string url, double timeoutSeconds) {

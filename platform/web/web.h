@@ -154,6 +154,15 @@ public:
                                              double timeoutSeconds = 30);
     static std::shared_ptr<WebOperation> Head(std::string url, double timeoutSeconds = 30);
 
+    // Replay: while locked, a transfer's completion is held back until FinishInFlight, which
+    // waits for every transfer under way to end (answered, failed, or at its own time-out) and
+    // hands their completions to the main thread in the order the requests were sent. The
+    // headless host calls it between frames, so a reply lands on the frame after its request
+    // whatever the network's speed. Unlocked (the window), replies land when they arrive.
+    static void LockToFrames(bool on);
+    // True when it handed any completion over.
+    static bool FinishInFlight();
+
     // nullptr puts the network back.
     static void SetRouteTable(std::shared_ptr<WebRouteTable> table);
     static std::shared_ptr<WebRouteTable> RouteTable();

@@ -30,8 +30,8 @@ void InputManager::Start() {
 
 bool InputManager::IsOverActiveButton(eng::Vector2 p) {
     const auto w = static_cast<float>(eng::Screen::Width()), h = static_cast<float>(eng::Screen::Height());
-    for (eng::Canvas* c : eng::Engine::Get().FindObjectsOfType<eng::Canvas>())
-        if (c->IsActiveAndEnabled())
+    for (const eng::Ref<eng::Canvas>& ref : eng::Canvas::Live())
+        if (eng::Canvas* c = ref.Get(); c && c->IsActiveAndEnabled())
             if (eng::GameObject* hit = c->HitTest(c->ScreenToCanvas(p, w, h)))
                 if (eng::CheckPress(hit) == eng::PressRefusal::None) return true;
     return false;

@@ -49,6 +49,11 @@ TEST(InterfaceFlow, PressesThroughTheTopBarAndMessageBoxes) {
         if (c["class"] == "eng.Button") interactable = c["interactable"].get<bool>();
     EXPECT_TRUE(interactable);
     EXPECT_FALSE((*Find(before.dump, "MenuManager/MessageBox/Dialog/Ok"))["activeInHierarchy"].get<bool>());
+    // the dump's screens: the back key closed the coin shop, and the quit question is over the title
+    const auto& screens = before.dump["screens"];
+    EXPECT_EQ(screens["stack"], nlohmann::json::array({"MenuMain"})) << screens.dump();
+    EXPECT_EQ(screens["dialog"]["text"], "Are you sure you want to quit?");
+    EXPECT_EQ(screens["dialog"]["type"], "YES_NO");
 
     // after: answered no, then the external request's dialog answered too; the game goes on
     testsupport::TempDir fresh;  // a new player again, who meets the age gate
@@ -58,6 +63,7 @@ TEST(InterfaceFlow, PressesThroughTheTopBarAndMessageBoxes) {
     EXPECT_FALSE((*Find(after.dump, "MenuManager/MessageBox/Dialog"))["activeInHierarchy"].get<bool>());
     EXPECT_TRUE((*Find(after.dump, "MenuManager/MenuMain/Panel/Play"))["activeInHierarchy"].get<bool>());
     EXPECT_EQ(TextOf(Find(after.dump, "MenuManager/MenuMain/Panel/Play/Label")), "PLAY");
+    EXPECT_TRUE(after.dump["screens"]["dialog"].is_null());
 }
 
 TEST(InterfaceFlow, APressThatReachesNothingFailsTheRunNamingTheLine) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "foundation/studio/MWFile.h"
 #include "foundation/studio/MWPHPRequest.h"
@@ -242,6 +243,31 @@ TEST_F(WebEngineTest, ARealServerThatNeverAnswersTimesOut) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_EQ(op->Status(), 0);
     EXPECT_NE(op->Error().find("timed out"), std::string::npos) << op->Error();
+}
+
+// Locked to frames, as the headless host runs: replies are held until FinishInFlight, which
+// waits for every transfer (a silent peer's included, at its own time-out) and hands them to the
+// next frame.
+TEST_F(WebEngineTest, LockedTransfersWaitForTheFrameLoopAndLandOnTheNextFrame) {
+    TempDir dir;
+    LevelStoreProcess store(dir.Path() / "levels.db");
+    ASSERT_GT(store.Port(), 0);
+    SilentServer silent;
+    ASSERT_GT(silent.Port(), 0);
+    eng::Web::LockToFrames(true);
+    auto slow = eng::Web::PostForm(silent.Url(), {{"_f", "level/loadAll"}}, 0.5);
+    auto fast = eng::Web::PostForm(store.Url(), {{"_f", "level/loadAll"}}, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the store has answered by now
+    Frames(2);
+    EXPECT_FALSE(fast->IsDone()) << "held until the frame loop settles";
+    EXPECT_TRUE(eng::Web::FinishInFlight());
+    EXPECT_FALSE(eng::Web::FinishInFlight()) << "nothing left";
+    eng::Web::LockToFrames(false);
+    EXPECT_FALSE(slow->IsDone() || fast->IsDone()) << "handed to the main thread, not yet done";
+    Frames(1);
+    EXPECT_TRUE(fast->IsDone() && slow->IsDone());
+    EXPECT_EQ(fast->Status(), 200);
+    EXPECT_NE(slow->Error().find("timed out"), std::string::npos) << slow->Error();
 }
 
 // ------------------------------------------------------------------ settings

@@ -2,6 +2,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/template.h"
+#include "platform/services/service_worker.h"
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 #include "support/engine_fixture.h"
 
 using namespace eng;
@@ -264,4 +271,27 @@ TEST_F(EngineCore, SteadyFramesMakeNoHeapAllocation) {
     testsupport::AllocationScope scope;
     Frames(300);
     EXPECT_EQ(scope.Count(), 0u);
+}
+
+// Locked to frames, as the headless host runs them, worker jobs wait for the frame loop and then
+// run one after another, the jobs they start after them, each on a thread of its own.
+TEST(ServiceWorkers, LockedJobsRunInTheOrderStartedWhenTheFrameLoopAsks) {
+    std::mutex m;
+    std::vector<std::string> ran;
+    auto note = [&](std::string what) {
+        std::lock_guard<std::mutex> lock(m);
+        ran.push_back(std::move(what));
+    };
+    eng::services::LockToFrames(true);
+    eng::services::RunOnWorker([&] {
+        note("first");
+        eng::services::RunOnWorker([&] { note("started by the first"); });
+    });
+    eng::services::RunOnWorker([&] { note("second"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(eng::services::RunQueued());
+    EXPECT_FALSE(eng::services::RunQueued());
+    eng::services::LockToFrames(false);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "started by the first"}));
 }

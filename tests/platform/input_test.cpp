@@ -24,6 +24,47 @@ TEST_F(InputFrames, TouchPhasesOneEventPerFingerAFrame) {
     EXPECT_EQ(Input::TouchCount(), 0) << "an ended touch is gone the frame after";
 }
 
+TEST_F(InputFrames, AFingersMovesWithinAFrameFoldIntoOneMoveToTheLastPosition) {
+    Input::FeedTouch(0, TouchPhase::Began, {100, 100});
+    Frames(1);
+    // a fast mouse: forty reports within one frame
+    for (int i = 1; i <= 40; ++i) Input::FeedTouch(0, TouchPhase::Moved, {100.0f + 5 * i, 100.0f + i});
+    Input::FeedTouch(0, TouchPhase::Ended, {300, 140});
+    Frames(1);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{300, 140}));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{200, 40})) << "the moves' deltas summed";
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended) << "the end keeps a frame of its own";
+}
+
+TEST_F(InputFrames, WhatWaitsForTheNextFrameHoldsBackWhatCameAfterIt) {
+    // a tap's end waits, and the key pressed after the tap waits behind it, so order holds
+    Input::FeedTouch(0, TouchPhase::Began, {10, 10});
+    Input::FeedTouch(0, TouchPhase::Ended, {10, 10});
+    Input::FeedKey(KeyCode::Minus, true);
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Minus));
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Minus));
+    // a long backlog drains one step a frame, in order, and then the queue is empty
+    for (int i = 0; i < 1000; ++i) {
+        Input::FeedKey(KeyCode::Period, true);
+        Input::FeedKey(KeyCode::Period, false);
+    }
+    for (int i = 0; i < 1000; ++i) {
+        Frames(1);
+        ASSERT_TRUE(Input::GetKeyDown(KeyCode::Period)) << i;
+        Frames(1);
+        ASSERT_TRUE(Input::GetKeyUp(KeyCode::Period)) << i;
+    }
+    Frames(1);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Period));
+}
+
 TEST_F(InputFrames, HeldTouchStandsStillAndQuickTapsCount) {
     Input::FeedTouch(3, TouchPhase::Began, {10, 10});
     Frames(2);
@@ -75,8 +116,12 @@ TEST_F(InputFrames, MouseButtonsPositionAndWheel) {
 }
 
 TEST(KeyNames, RoundTripThroughScriptNames) {
-    for (const char* n : {"Escape", "P", "LeftArrow", "Space", "F5", "Alpha3", "Return"})
+    for (const char* n : {"Escape", "P", "LeftArrow", "Space", "F5", "Alpha3", "Return", "Minus", "Equals", "Comma",
+                          "Period", "LeftBracket", "RightBracket", "LeftCommand", "RightCommand", "KeypadEnter"})
         EXPECT_EQ(KeyName(KeyFromName(n)), n);
     EXPECT_EQ(KeyFromName("p"), KeyCode::P);
+    // the editor reads these as their characters
+    EXPECT_EQ(static_cast<char>(KeyFromName("Minus")), '-');
+    EXPECT_EQ(static_cast<char>(KeyFromName("RightBracket")), ']');
     EXPECT_EQ(KeyFromName("Nope"), KeyCode::None);
 }

@@ -1,6 +1,8 @@
 // A seeded run steered by a small look-ahead bot for three minutes of play. The bot reads the
 // track only through the game's own queries (the run controller's obstacle probe and the
-// physics ray) and steers only through the runner's swipe input, as a player would. What the
+// physics ray) and steers only with touches, the swipes and taps a script gives, through the
+// input manager a player's finger reaches. On the way it meets what a real run meets: a super
+// boost at the start, coin sprints, a rainbow shield from a double tap and a revive. What the
 // run ends with is kept in tests/run/fixtures/bot_run.json: a change that alters it must either
 // reproduce it or explain the new figures (run with LR_UPDATE_FIXTURES=1 to rewrite it).
 #include <cstdio>
@@ -11,6 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/RemoteConfiguration.h"
+#include "foundation/SaveData.h"
+#include "platform/device/screen.h"
+#include "platform/host/host_script.h"
+#include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics.h"
 #include "run/TutorialManager.h"
@@ -132,9 +138,37 @@ private:
         }
         return t;
     }
-    void Swipe(SwipeDirection d) { p_.OnSwipeReceived(nullptr, d); }
+public:
+    // Counts the frames a finger stays on the screen: one finger, so a gesture waits for the
+    // one before it to end.
+    void Tick() {
+        if (busy_ > 0) --busy_;
+    }
+    bool FingerFree() const { return busy_ == 0; }
+    // A tap as the script's tap: down this frame, up the next.
+    void Tap() {
+        const eng::Vector2 at{eng::Screen::Width() / 2.0f, eng::Screen::Height() / 2.0f};
+        eng::Input::FeedTouch(0, eng::TouchPhase::Began, at);
+        eng::Input::FeedTouch(0, eng::TouchPhase::Ended, at);
+        busy_ = 3;
+    }
+
+private:
+    void Swipe(SwipeDirection d) {
+        if (!FingerFree()) return;
+        const float cx = eng::Screen::Width() / 2.0f, cy = eng::Screen::Height() / 2.0f;
+        switch (d) {
+            case SwipeDirection::Left: eng::QueueSwipe(-1, 0, cx, cy); break;
+            case SwipeDirection::Right: eng::QueueSwipe(1, 0, cx, cy); break;
+            case SwipeDirection::Up: eng::QueueSwipe(0, 1, cx, cy); break;
+            case SwipeDirection::Down: eng::QueueSwipe(0, -1, cx, cy); break;
+            case SwipeDirection::None: return;
+        }
+        busy_ = 6;  // down, three moves, up, and the frame the touch is gone
+    }
     GameManager& gm_;
     PlayerController& p_;
+    int busy_ = 0;
 };
 
 class BotRun : public RunTest {
@@ -146,20 +180,48 @@ TEST_F(BotRun, ALookAheadBotSurvivesThreeMinutesAndTheRunMatchesItsFixture) {
     if (std::getenv("BOT_TRACE")) eng::Log::SetEchoToStderr(true);
     TutorialManager::SetCompletedTutorial(true);
     TutorialManager::UnlockControls();
-    TempData::CoinSprintValue = 1 << 30;
+    SaveData::SetShield(1);
     gm->StartNewGame();
     TempData::GameState = GameState::Playing;
+    // the HUD's super boost button, pressed at the start as a player with one would
+    TempData::SuperBoostLevel = 1;
+    TempData::IsSuperBoosting = true;
     PlayerController* p = gm->m_GamePlayer.Get();
     ASSERT_NE(p, nullptr);
     Bot bot(*gm, *p);
-    int frames = 0;
+    int frames = 0, superBoosts = 0, coinSprints = 0, shields = 0;
+    bool boosting = false, sprinting = false;
+    int shieldsHeld = SaveData::Shield();
+    constexpr int kShieldAt = 60 * 75, kCarelessFrom = 60 * 120;
     for (; frames < 60 * 180; ++frames) {
-        bot.Step();
+        bot.Tick();
+        const bool dead = p->currentPlayerState == PlayerState::Dead;
+        // one revive, as the save-me screen grants it; a second death ends the run
+        if (dead && p->IsInResurrectionMenu()) {
+            if (TempData::ResurrectionsThisRun > 0) break;
+            p->OnMenuResurrect();
+        }
+        // the double tap for the rainbow shield, two taps as a script gives them
+        if (frames == kShieldAt || frames == kShieldAt + 3) bot.Tap();
+        // a spell of not looking ahead until the runner meets something, so the run has a revive
+        const bool careless = frames >= kCarelessFrom && TempData::ResurrectionsThisRun == 0;
+        if (!careless && frames != kShieldAt + 1 && frames != kShieldAt + 2) bot.Step();
+        eng::RunDeferredInput();
         Frames(1);
-        if (p->currentPlayerState == PlayerState::Dead) break;
+        superBoosts += !boosting && p->currentPlayerState == PlayerState::SuperBoost;
+        boosting = p->currentPlayerState == PlayerState::SuperBoost;
+        coinSprints += !sprinting && TempData::CoinSprintEnabled;
+        sprinting = TempData::CoinSprintEnabled;
+        // a shield the player owned is spent only by the double tap that raises it
+        shields += shieldsHeld > SaveData::Shield();
+        shieldsHeld = SaveData::Shield();
     }
     EXPECT_EQ(frames, 60 * 180) << "the bot crashed after " << frames / 60.0f << " s at " << TempData::DistanceThisRun
                                 << " m (lane " << p->Lane << ")";
+    EXPECT_EQ(superBoosts, 1);
+    EXPECT_GE(coinSprints, 1);
+    EXPECT_EQ(shields, 1);
+    EXPECT_EQ(TempData::ResurrectionsThisRun, 1);
     nlohmann::ordered_json run;
     run["seconds"] = frames / 60;
     run["distance"] = TempData::DistanceThisRun;
@@ -167,6 +229,10 @@ TEST_F(BotRun, ALookAheadBotSurvivesThreeMinutesAndTheRunMatchesItsFixture) {
     run["score"] = static_cast<long long>(TempData::ScoreThisRun);
     run["lane"] = p->Lane;
     run["runner"] = p->currentPlayerState == PlayerState::Dead ? "Dead" : "Running";
+    run["superBoosts"] = superBoosts;
+    run["coinSprints"] = coinSprints;
+    run["shields"] = shields;
+    run["revives"] = TempData::ResurrectionsThisRun;
     const std::string path = std::string(LR_RESOURCES_DIR) + "/../tests/run/fixtures/bot_run.json";
     if (std::getenv("LR_UPDATE_FIXTURES")) {
         std::ofstream(path) << run.dump(2) << "\n";

@@ -313,4 +313,59 @@ TEST_F(TutorialTrackTest, WithoutTheSixthCellTheObstaclesAreLeftOutAndLogged) {
     ExpectPoolsMatchLiveCells();
 }
 
+// The switch read when the scene started and the switch when the run starts may differ (a
+// remote fetch that lands in between): the run start decides, and the track, the controls and
+// the prompt all follow that one decision.
+class LateSwitchTest : public runfixture::RunTest {
+protected:
+    void TearDown() override {
+        FreshTutorialState();
+        eng::RemoteConfigService::Reset();
+        RemoteConfiguration::RestoreDefaults();
+        RunTest::TearDown();
+    }
+    size_t TileObstaclesOffTheTutorialCell() const {
+        size_t n = 0;
+        for (size_t i = 0; i < gm->m_cells.size(); ++i)
+            if (i != TutorialManager::kObstacleCellIndex) n += gm->m_cells[i]->m_ObstacleList.size();
+        return n;
+    }
+};
+
+TEST_F(LateSwitchTest, ASwitchThatComesOnAfterTheSceneStartedMakesTheRunTheTutorial) {
+    // the scene started with the switch off: no tutorial expected, every control free
+    ASSERT_FALSE(TutorialManager::ShowingTutorial);
+    ASSERT_TRUE(TempData::canSwipeLeft);
+    SwitchInGameTutorial(true);
+    gm->StartNewGame();
+    EXPECT_TRUE(TutorialManager::ShowingTutorial);
+    EXPECT_FALSE(TutorialManager::CompletedTutorial());
+    EXPECT_EQ(TempData::CurrentSubTheme, CellSubTheme::Tutorial);
+    EXPECT_FALSE(TempData::canSwipeLeft) << "the prompts unlock the controls one by one";
+    EXPECT_EQ(TileObstaclesOffTheTutorialCell(), 0u);
+    ASSERT_GT(gm->m_cells.size(), TutorialManager::kObstacleCellIndex);
+    EXPECT_EQ(gm->m_cells[TutorialManager::kObstacleCellIndex]->m_ObstacleList.size(), 3u);
+    // the prompt shows, and a switch that goes off again during the run changes nothing
+    SwitchInGameTutorial(false);
+    Frames(3);
+    EXPECT_TRUE(TutorialManager::TutorialPending());
+    EXPECT_TRUE(TutorialManager::ShowingTutorial);
+}
+
+TEST_F(LateSwitchTest, ASwitchThatGoesOffAfterTheSceneStartedMakesAnOrdinaryRun) {
+    // as the scene's start lays it when the tutorial is due: its controls locked, its track
+    SwitchInGameTutorial(true);
+    FreshTutorialState();
+    TempData::CurrentSubTheme = CellSubTheme::Tutorial;
+    gm->RecreateCells();
+    ASSERT_TRUE(TutorialManager::TutorialPending());
+    ASSERT_EQ(gm->m_cells.at(1)->CellSubTheme, CellSubTheme::Tutorial);
+    SwitchInGameTutorial(false);
+    gm->StartNewGame();
+    EXPECT_TRUE(TutorialManager::CompletedTutorial());
+    EXPECT_FALSE(TutorialManager::ShowingTutorial);
+    EXPECT_TRUE(TempData::canSwipeLeft && TempData::canSwipeDown && TempData::canDoubleTap);
+    for (const auto& cell : gm->m_cells) EXPECT_NE(cell->CellSubTheme, CellSubTheme::Tutorial);
+}
+
 }  // namespace
