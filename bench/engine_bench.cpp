@@ -63,15 +63,12 @@ class Prop : public eng::Component {
     int kind = 0;
 };
 
-// A frame of `objects` objects of which `movers` have an update; the rest stand still.
-// Compare BM_SparseFrame/5000/500 with BM_SparseFrame/500/500: the frame's cost follows the
-// objects that work, not the objects that exist.
-void BM_SparseFrame(benchmark::State& state) {
+// A fresh engine with `objects` objects of which `movers` have an update; the rest stand still.
+void StartSparseScene(int64_t objects, int64_t movers) {
     eng::Log::SetEchoToStderr(false);
     eng::EngineConfig cfg;
     cfg.clock = std::make_shared<eng::ManualClock>();
     eng::Engine::Init(cfg);
-    const auto objects = state.range(0), movers = state.range(1);
     const auto every = objects / movers;
     for (int64_t i = 0; i < objects; ++i) {
         auto* go = eng::CreateGameObject("Obj");
@@ -80,6 +77,13 @@ void BM_SparseFrame(benchmark::State& state) {
         else
             go->AddComponent<Prop>();
     }
+}
+
+// A frame of the sparse scene. Compare BM_SparseFrame/5000/500 with BM_SparseFrame/500/500: the frame's cost follows the
+// objects that work, not the objects that exist.
+void BM_SparseFrame(benchmark::State& state) {
+    const auto objects = state.range(0);
+    StartSparseScene(objects, state.range(1));
     auto& e = eng::Engine::Get();
     for (int i = 0; i < 10; ++i) e.Step(1.0 / 60);
     for (auto _ : state) e.Step(1.0 / 60);
@@ -94,19 +98,7 @@ BENCHMARK(BM_SparseFrame)->Args({500, 500})->Args({5000, 500});
 // last few goes. Compare BM_ChurnFrame/5000/500 with BM_ChurnFrame/500/500: a create or destroy
 // costs its own work, not a walk of the scene.
 void BM_ChurnFrame(benchmark::State& state) {
-    eng::Log::SetEchoToStderr(false);
-    eng::EngineConfig cfg;
-    cfg.clock = std::make_shared<eng::ManualClock>();
-    eng::Engine::Init(cfg);
-    const auto objects = state.range(0), movers = state.range(1);
-    const auto every = objects / movers;
-    for (int64_t i = 0; i < objects; ++i) {
-        auto* go = eng::CreateGameObject("Obj");
-        if (i % every == 0)
-            go->AddComponent<Walker>();
-        else
-            go->AddComponent<Prop>();
-    }
+    StartSparseScene(state.range(0), state.range(1));
     constexpr size_t kLiving = 16;
     std::vector<eng::GameObject*> churn(kLiving, nullptr);
     size_t next = 0;

@@ -29,6 +29,24 @@
 namespace Vantrel::GameEngine {
 
 namespace {
+// The obstacle kinds a lane may stand in for: a speed lane, a slow lane or a jump pad.
+bool IsSwappableObstacle(ObstacleType t) {
+    switch (t) {
+        case ObstacleType::BARRICADE:
+        case ObstacleType::BENCH:
+        case ObstacleType::POST_BOX:
+        case ObstacleType::TRASH_CAN:
+        case ObstacleType::TREE:
+        case ObstacleType::BIRD_NEST:
+        case ObstacleType::TUNNEL:
+        case ObstacleType::HOOP:
+        case ObstacleType::SIGN_DUCK: return true;
+        default: return false;
+    }
+}
+}  // namespace
+
+namespace {
 constexpr int kNearCells = 6;      // cells that carry models, coins and pickups
 // cells that hold pooled models at once: the nearest ones, and the one being left
 constexpr size_t kCarryingCells = kNearCells + 1;
@@ -65,20 +83,6 @@ void GameManager::WarmTrackPools() {
     constexpr size_t kTypes = kObstacleTypeNames.size();
     std::array<size_t, kTypes> most{};  // of each kind, the most any one tile holds
     size_t mostSwappable = 0;           // the most any one tile holds of the kinds a lane may replace
-    auto swappable = [](ObstacleType t) {
-        switch (t) {
-            case ObstacleType::BARRICADE:
-            case ObstacleType::BENCH:
-            case ObstacleType::POST_BOX:
-            case ObstacleType::TRASH_CAN:
-            case ObstacleType::TREE:
-            case ObstacleType::BIRD_NEST:
-            case ObstacleType::TUNNEL:
-            case ObstacleType::HOOP:
-            case ObstacleType::SIGN_DUCK: return true;
-            default: return false;
-        }
-    };
     for (const auto& [where, list] : ZKSegmentManager::Segments)
         for (const auto& segment : list)
             for (const auto& tile : segment ? segment->Definitions : std::vector<std::shared_ptr<Tile>>{}) {
@@ -88,7 +92,7 @@ void GameManager::WarmTrackPools() {
                 for (const ZKObstacleDefinition& def : tile->Obstacles) {
                     const auto t = static_cast<size_t>(def.Type);
                     if (t < kTypes) ++here[t];
-                    if (swappable(def.Type)) ++swappableHere;
+                    if (IsSwappableObstacle(def.Type)) ++swappableHere;
                 }
                 for (size_t t = 0; t < kTypes; ++t) most[t] = std::max(most[t], here[t]);
                 mostSwappable = std::max(mostSwappable, swappableHere);
@@ -302,18 +306,7 @@ void GameManager::CreateCoinsFromObstacle(stCell& cell, eng::GameObject* obstacl
 
 ManagedGameObject* GameManager::CreateMeshForObstacleType(ObstacleType type) {
     eng::TemplatePtr model = inGameObstacles.For(type);
-    switch (type) {
-        case ObstacleType::BARRICADE:
-        case ObstacleType::BENCH:
-        case ObstacleType::POST_BOX:
-        case ObstacleType::TRASH_CAN:
-        case ObstacleType::TREE:
-        case ObstacleType::BIRD_NEST:
-        case ObstacleType::TUNNEL:
-        case ObstacleType::HOOP:
-        case ObstacleType::SIGN_DUCK: model = SwapObstacle(model); break;
-        default: break;
-    }
+    if (IsSwappableObstacle(type)) model = SwapObstacle(model);
     return model ? PoolingManager::Create(model) : nullptr;
 }
 
