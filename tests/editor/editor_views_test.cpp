@@ -118,7 +118,9 @@ TEST(EditorNumberText, OnlyPlainFiniteDecimalsAreNumbers) {
     for (const auto& c : cases) {
         auto got = TKGUIFloatWidget::ParseDecimal(c.text);
         ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text;
-        if (got) EXPECT_FLOAT_EQ(*got, *c.value) << c.text;
+        if (got) {
+            EXPECT_FLOAT_EQ(*got, *c.value) << c.text;
+        }
     }
     for (float v : {0.1f, 1.0f, -2.75f, 123456.7f, 1e-7f, 3e20f}) {
         auto back = TKGUIFloatWidget::ParseDecimal(TKGUIFloatWidget::DefaultText(v));
