@@ -108,24 +108,22 @@ TEST_F(HouseAdsFlow, TheFeedServersCountryIsLoggedAndItsAdvertSlidesInUnderAMess
     setenv("HOUSEADS_URL", web.Url("/feed").c_str(), 1);
     setenv("ADS_CONSENT_URL", web.Url("").c_str(), 1);
     testsupport::TempDir dir;
-    // Headless frames take next to no real time and the replies come on their own clock: a run
-    // that ended before the server's answers had all landed is run again.
+    // The headless host settles every transfer between frames, so each reply lands on a frame
+    // fixed by the script: one run of each flow gives its answers. The feed, its picture and the
+    // lookup asked again once a second after the feed told the country are all in well before
+    // the message box comes up at 5 s of game time.
     int runs = 0;
-    auto play = [&](const std::string& script, const std::string& done) {
-        testsupport::FlowRun r;
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            fed = false;
-            const std::string name = "run" + std::to_string(runs++);
-            r = testsupport::RunScript(dir.Path() / (name + ".txt"), std::string(kAgeGate) + script, dir.Path() / name,
-                                       dir.Path() / (name + ".json"), 30000);
-            if (r.output.find(done) != std::string::npos) break;
-        }
-        return r;
+    auto play = [&](const std::string& script) {
+        fed = false;
+        const std::string name = "run" + std::to_string(runs++);
+        return testsupport::RunScript(dir.Path() / (name + ".txt"), std::string(kAgeGate) + script, dir.Path() / name,
+                                      dir.Path() / (name + ".json"), 400);
     };
     testsupport::FlowRun r =
-        play("@29900 message MessageBox ShowOkDialogFromExternalRequest \"News#Hello there\"\n", "GDPR | IS IN EEA OR UNKNOWN");
+        play("@300 message MessageBox ShowOkDialogFromExternalRequest \"News#Hello there\"\n");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("GDPR | Country Code = GB"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("GDPR | IS IN EEA OR UNKNOWN"), std::string::npos) << "the lookup answered";
     ASSERT_TRUE(ActiveAt(r.dump, "MenuManager/MessageBox/Dialog/Ok"));
     EXPECT_EQ(SlideState(r.dump, "MenuManager/MessageBox/AdvertStrip"), "shown");
     EXPECT_TRUE(ActiveAt(r.dump, "MenuManager/MessageBox/AdvertStrip/Advert"));
@@ -133,9 +131,8 @@ TEST_F(HouseAdsFlow, TheFeedServersCountryIsLoggedAndItsAdvertSlidesInUnderAMess
         << "the advert's picture is drawn";
 
     // answered, the strip goes with the dialog
-    testsupport::FlowRun closed = play("@29900 message MessageBox ShowOkDialogFromExternalRequest \"News#Hello\"\n"
-                                       "@29940 press MenuManager/MessageBox/Dialog/Ok\n",
-                                       "HouseAdManager xml = ");
+    testsupport::FlowRun closed = play("@300 message MessageBox ShowOkDialogFromExternalRequest \"News#Hello\"\n"
+                                       "@340 press MenuManager/MessageBox/Dialog/Ok\n");
     ASSERT_NE(closed.output.find("HouseAdManager xml = "), std::string::npos) << "the feed was in";
     ASSERT_EQ(closed.code, 0) << closed.output;
     EXPECT_EQ(SlideState(closed.dump, "MenuManager/MessageBox/AdvertStrip"), "hidden");

@@ -1,9 +1,8 @@
 // Replays and input that keeps up: one seed and one script give the same run whatever the
 // machine's speed, a finger's fast moves reach the runner within the frame they were made, and
-// a tap on every frame costs a frame no more than its own handling.
+// taps on every frame are all handled, one event a frame, without holding back what follows.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -73,29 +72,31 @@ TEST(ReplayFlow, FortyMovesWithinOneFrameChangeTheLaneAtOnce) {
     EXPECT_EQ(r.dump["run"]["lane"], 1.5);
 }
 
-double SecondsFor(const std::string& args) {
-    auto start = std::chrono::steady_clock::now();
-    auto r = testsupport::RunGame(args);
-    EXPECT_EQ(r.code, 0) << r.output.substr(0, 2000);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-TEST(ReplayFlow, ATapOnEveryFrameCostsNoMoreThanItsOwnHandling) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "timed in the plain build: under the sanitizers the times are the sanitizers'";
-#endif
+// A tap on every frame: each tap's start and end take a frame each, in order, so the taps of N
+// frames are all handled by frame 2N and a swipe made after them steers then, no sooner and no
+// later. (What the taps cost in time is bench_tap_every_frame_bench's to show.)
+TEST(ReplayFlow, ATapOnEveryFrameIsHandledInOrderAndTheQueueDrainsAsTheFramesImply) {
     testsupport::TempDir dir;
-    constexpr int kFrames = 100000;
-    {
-        std::ofstream out(dir.Path() / "taps.txt", std::ios::binary);
-        for (int f = 1; f <= kFrames; ++f) out << '@' << f << " tap 270 480\n";
+    constexpr int kFirst = 120, kTaps = 300;
+    std::ostringstream script;
+    script << testsupport::kAgeGate << "@10 run start\n";
+    for (int f = kFirst; f < kFirst + kTaps; ++f) script << '@' << f << " tap 270 480\n";
+    script << '@' << kFirst + kTaps << " swipe right\n";
+    // the swipe's start is taken on the frame after the taps' last event
+    const int swipeTaken = kFirst + 2 * kTaps;
+    struct Case {
+        int frames;
+        double lane;
+    } cases[] = {{swipeTaken, 0.0}, {swipeTaken + 3, 1.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        const std::string name = std::to_string(c.frames);
+        auto r = testsupport::RunScript(dir.Path() / "s.txt", script.str(), dir.Path() / ("data" + name),
+                                        dir.Path() / (name + ".json"), c.frames, "--start-scene main --seed 3");
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(r.dump["run"]["runner"], "Running");
+        EXPECT_EQ(r.dump["run"]["lane"], c.lane);
     }
-    const std::string common = "--headless --start-scene main --frames " + std::to_string(kFrames) + " --data ";
-    const double plain = SecondsFor(common + (dir.Path() / "plain").string());
-    const double tapped = SecondsFor(common + (dir.Path() / "tapped").string() + " --script " +
-                                     (dir.Path() / "taps.txt").string());
-    // a little start-up time is allowed for, so a very fast plain run does not make the ratio meaningless
-    EXPECT_LT(tapped, 5 * std::max(plain, 0.2)) << "plain " << plain << " s, with taps " << tapped << " s";
 }
 
 }  // namespace

@@ -28,10 +28,13 @@ TEST(WindowTurns, TheWheelsPrizesSitOnTheirWedgesAllRoundTheRim) {
     testsupport::TempDir dir;
     ASSERT_NO_FATAL_FAILURE(testsupport::MakeReturningPlayer(dir.Path()));
     std::string cmd;
+    // Seeded: the prizes are dealt at random, and one of them (a saddle's lilac square) is too
+    // near a wedge's own lilac to be told from it, so an unseeded deal lets the check pass or fail
+    // by chance. The seed deals the same eight prizes however fast the window's frames go.
     ASSERT_TRUE(testsupport::ShootScript(dir.Path(), "wheel",
                                          "@30 press MenuManager/MenuMain/Panel/Wheel\n"
                                          "@90 press MenuManager/MessageBox/Dialog/Ok\n",
-                                         "--frames 160", &cmd))
+                                         "--frames 160 --seed 1", &cmd))
         << cmd;
     testsupport::Picture shot(dir.Path() / "wheel.png");
     ASSERT_NE(shot.px, nullptr);
