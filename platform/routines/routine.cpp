@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
+#include <new>
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -23,6 +25,58 @@ void Routine::promise_type::unhandled_exception() {
         Log::Error(where + ": unknown exception in routine");
     }
 }
+
+// ------------------------------------------------------------------ memory
+
+namespace detail {
+namespace {
+constexpr std::size_t kBlockStep = 64;
+constexpr std::size_t kLargestPooled = 8192;  // larger frames come and go with the heap
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct FreeLists {
+    std::mutex mutex;
+    FreeBlock* lists[kLargestPooled / kBlockStep] = {};
+};
+
+FreeLists& Lists() {
+    static FreeLists* lists = new FreeLists;  // never destroyed: frames may end during shutdown
+    return *lists;
+}
+
+std::size_t SizeClass(std::size_t bytes) { return (bytes + kBlockStep - 1) / kBlockStep - 1; }
+}  // namespace
+
+void* RoutineMemoryAllocate(std::size_t bytes) {
+    if (bytes == 0 || bytes > kLargestPooled) return ::operator new(bytes);
+    const std::size_t c = SizeClass(bytes);
+    FreeLists& l = Lists();
+    {
+        std::lock_guard lock(l.mutex);
+        if (FreeBlock* b = l.lists[c]) {
+            l.lists[c] = b->next;
+            return b;
+        }
+    }
+    return ::operator new((c + 1) * kBlockStep);
+}
+
+void RoutineMemoryFree(void* p, std::size_t bytes) noexcept {
+    if (!p) return;
+    if (bytes == 0 || bytes > kLargestPooled) {
+        ::operator delete(p);
+        return;
+    }
+    FreeLists& l = Lists();
+    auto* b = static_cast<FreeBlock*>(p);
+    std::lock_guard lock(l.mutex);
+    b->next = l.lists[SizeClass(bytes)];
+    l.lists[SizeClass(bytes)] = b;
+}
+}  // namespace detail
 
 // ------------------------------------------------------------------ awaiters
 
@@ -105,7 +159,7 @@ bool Coroutine::await_suspend(Routine::Handle awaiting) {
 Coroutine RoutineScheduler::Start(Component* host, Routine r) {
     Routine::Handle h = r.Release();
     if (!h) return {};
-    auto s = std::make_shared<RoutineState>();
+    auto s = std::allocate_shared<RoutineState>(detail::RoutineAllocator<RoutineState>{});
     s->handle = h;
     s->host = host;
     if (host) s->hostLife = host->Life();
@@ -116,7 +170,7 @@ Coroutine RoutineScheduler::Start(Component* host, Routine r) {
 }
 
 std::shared_ptr<RoutineState> RoutineScheduler::StartChild(RoutineState* parent, Routine::Handle h) {
-    auto s = std::make_shared<RoutineState>();
+    auto s = std::allocate_shared<RoutineState>(detail::RoutineAllocator<RoutineState>{});
     s->handle = h;
     s->host = parent->host;
     s->hostLife = parent->hostLife;
