@@ -33,9 +33,7 @@ eng::RandomSource& DrawSource() {
     static eng::RandomSource source;
     return source;
 }
-}  // namespace
 
-namespace {
 // "name (Namespace.Class): what", the offer's preference keys
 void ComposeKey(std::string& out, const eng::Object& offer, std::string_view what) {
     out.clear();
