@@ -1,6 +1,7 @@
 #include "platform/routines/routine.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <mutex>
 #include <new>
@@ -32,6 +33,10 @@ namespace detail {
 namespace {
 constexpr std::size_t kBlockStep = 64;
 constexpr std::size_t kLargestPooled = 8192;  // larger frames come and go with the heap
+constexpr std::size_t kClasses = kLargestPooled / kBlockStep;
+// Each block starts with its size class, so it goes back to the list it came from whatever
+// size its release is told.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 struct FreeBlock {
     FreeBlock* next;
@@ -39,42 +44,44 @@ struct FreeBlock {
 
 struct FreeLists {
     std::mutex mutex;
-    FreeBlock* lists[kLargestPooled / kBlockStep] = {};
+    FreeBlock* lists[kClasses] = {};
 };
 
 FreeLists& Lists() {
     static FreeLists* lists = new FreeLists;  // never destroyed: frames may end during shutdown
     return *lists;
 }
-
-std::size_t SizeClass(std::size_t bytes) { return (bytes + kBlockStep - 1) / kBlockStep - 1; }
 }  // namespace
 
 void* RoutineMemoryAllocate(std::size_t bytes) {
-    if (bytes == 0 || bytes > kLargestPooled) return ::operator new(bytes);
-    const std::size_t c = SizeClass(bytes);
-    FreeLists& l = Lists();
-    {
+    const std::size_t c = bytes == 0 ? 0 : (bytes + kBlockStep - 1) / kBlockStep - 1;
+    void* block = nullptr;
+    if (c < kClasses) {
+        FreeLists& l = Lists();
         std::lock_guard lock(l.mutex);
         if (FreeBlock* b = l.lists[c]) {
             l.lists[c] = b->next;
-            return b;
+            block = b;
         }
     }
-    return ::operator new((c + 1) * kBlockStep);
+    if (!block) block = ::operator new(kHeader + (c < kClasses ? (c + 1) * kBlockStep : bytes));
+    *static_cast<std::size_t*>(block) = c;
+    return static_cast<char*>(block) + kHeader;
 }
 
-void RoutineMemoryFree(void* p, std::size_t bytes) noexcept {
+void RoutineMemoryFree(void* p, std::size_t) noexcept {
     if (!p) return;
-    if (bytes == 0 || bytes > kLargestPooled) {
-        ::operator delete(p);
+    void* block = static_cast<char*>(p) - kHeader;
+    const std::size_t c = *static_cast<std::size_t*>(block);
+    if (c >= kClasses) {
+        ::operator delete(block);
         return;
     }
     FreeLists& l = Lists();
-    auto* b = static_cast<FreeBlock*>(p);
+    auto* b = static_cast<FreeBlock*>(block);
     std::lock_guard lock(l.mutex);
-    b->next = l.lists[SizeClass(bytes)];
-    l.lists[SizeClass(bytes)] = b;
+    b->next = l.lists[c];
+    l.lists[c] = b;
 }
 }  // namespace detail
 
