@@ -1,5 +1,7 @@
 #include "economy/CharacterAdvertisement.h"
 
+#include <cstdio>
+
 #include "foundation/AnalyticsLogger.h"
 #include "foundation/AudioManager.h"
 #include "foundation/Character.h"
@@ -31,9 +33,19 @@ eng::RandomSource& DrawSource() {
     static eng::RandomSource source;
     return source;
 }
+
+// "name (Namespace.Class): what", the offer's preference keys
+void ComposeKey(std::string& out, const eng::Object& offer, std::string_view what) {
+    out.clear();
+    out.append(offer.Name()).append(" (").append(offer.QualifiedName()).append("): ").append(what);
+}
 }  // namespace
 
-std::string CharacterAdvertisement::Key(std::string_view what) const { return eng::Format("{0}: {1}", ToString(), what); }
+std::string CharacterAdvertisement::Key(std::string_view what) const {
+    std::string key;
+    ComposeKey(key, *this, what);
+    return key;
+}
 
 bool CharacterAdvertisement::AllCharactersAcquired() const {
     return SaveData::GetBoolSecure(Key("All Characters Acquired"), false);
@@ -50,7 +62,11 @@ void CharacterAdvertisement::SetCurrentWatchCount(int value) const {
 
 eng::DateTime CharacterAdvertisement::TimerEndDate() const {
     eng::DateTime fallback = UtcNow().AddSeconds(-5);
-    std::string text = eng::Prefs::GetString(Key("Timer End Date"), "");
+    // read every second while the title counts down: key and text go into kept storage
+    thread_local std::string t_key, t_text;
+    ComposeKey(t_key, *this, "Timer End Date");
+    std::string& text = t_text;
+    eng::Prefs::GetStringInto(t_key, text);
     eng::DateTime when;
     if (text.empty() || !eng::TryParseDateTime(text, when, eng::DateTimeKind::Utc)) return fallback;
     return when;
@@ -218,18 +234,19 @@ eng::Routine CharacterAdvertisement::FillBarAnimation(float target) {
 
 eng::TimeSpan CharacterAdvertisement::GetTimeRemaining(eng::Label* label) {
     eng::TimeSpan span = AdvertisementTimerEndDate() - UtcNow();
-    std::string text;
+    // written once a second on the title: composed in a buffer of its own
+    char text[32];
     if (const int d = static_cast<int>(span.TotalDays()); d > 0)
-        text = eng::Format("{0} Days", d);
+        std::snprintf(text, sizeof text, "%d Days", d);
     else if (const int h = static_cast<int>(span.TotalHours()); h > 0)
-        text = eng::Format("{0} Hours", h);
+        std::snprintf(text, sizeof text, "%d Hours", h);
     else if (const int m = static_cast<int>(span.TotalMinutes()); m > 0)
-        text = eng::Format("{0} Mins", m);
+        std::snprintf(text, sizeof text, "%d Mins", m);
     else if (const int s = static_cast<int>(span.TotalSeconds()); s > 0)
-        text = eng::Format("{0} Secs", s);
+        std::snprintf(text, sizeof text, "%d Secs", s);
     else
-        text = "Reset";
-    if (label) label->text = text;
+        std::snprintf(text, sizeof text, "Reset");
+    if (label && label->text != text) label->text.assign(text);
     return span;
 }
 

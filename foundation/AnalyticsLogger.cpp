@@ -1,20 +1,25 @@
 #include "foundation/AnalyticsLogger.h"
 
-#include <string>
+#include <charconv>
 
 #include "platform/services/analytics.h"
-#include "platform/text/format.h"
 
 namespace Vantrel::GameEngine {
 
 namespace {
-std::string Decimal(int v) { return eng::Format("{0}", v); }
+// A number's text in a buffer of its own, so reporting one takes no allocation.
+struct Decimal {
+    explicit Decimal(int v) { size = static_cast<size_t>(std::to_chars(text, text + sizeof text, v).ptr - text); }
+    operator std::string_view() const { return {text, size}; }
+    char text[16];
+    size_t size;
+};
 }  // namespace
 
-void AnalyticsLogger::LogEvent(std::string_view eventName) { eng::Analytics::LogEvent(std::string(eventName)); }
+void AnalyticsLogger::LogEvent(std::string_view eventName) { eng::Analytics::LogEvent(eventName); }
 
 void AnalyticsLogger::LogEvent(std::string_view eventName, std::string_view parameter, std::string_view value) {
-    eng::Analytics::LogEvent(std::string(eventName), {{std::string(parameter), std::string(value)}});
+    eng::Analytics::LogEvent(eventName, {{parameter, value}});
 }
 
 void AnalyticsLogger::LogEvent(std::string_view eventName, std::string_view parameter, int value) {
@@ -27,8 +32,8 @@ void AnalyticsLogger::LogScreenEvent(std::string_view screenName, std::string_vi
 
 void AnalyticsLogger::LogCurrencyEvent(std::string_view currencyName, std::string_view amount) {
     eng::Analytics::LogEvent(eng::Analytics::kEarnVirtualCurrency,
-                             {{eng::Analytics::kParamVirtualCurrencyName, std::string(currencyName)},
-                              {eng::Analytics::kParamValue, std::string(amount)}});
+                             {{eng::Analytics::kParamVirtualCurrencyName, currencyName},
+                              {eng::Analytics::kParamValue, amount}});
 }
 
 void AnalyticsLogger::LogCurrencyEvent(std::string_view currencyName, int amount) {
@@ -38,9 +43,9 @@ void AnalyticsLogger::LogCurrencyEvent(std::string_view currencyName, int amount
 void AnalyticsLogger::LogPurchaseEvent(std::string_view currencyName, std::string_view price,
                                        std::string_view itemName) {
     eng::Analytics::LogEvent(eng::Analytics::kSpendVirtualCurrency,
-                             {{eng::Analytics::kParamVirtualCurrencyName, std::string(currencyName)},
-                              {eng::Analytics::kParamItemName, std::string(itemName)},
-                              {eng::Analytics::kParamValue, std::string(price)}});
+                             {{eng::Analytics::kParamVirtualCurrencyName, currencyName},
+                              {eng::Analytics::kParamItemName, itemName},
+                              {eng::Analytics::kParamValue, price}});
 }
 
 void AnalyticsLogger::LogPurchaseEvent(std::string_view currencyName, int price, std::string_view itemName) {

@@ -1,6 +1,7 @@
 #include "foundation/SaveData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include <cstdint>
@@ -203,8 +204,28 @@ void SaveData::SetShowingNewDailyMissionTag(bool value) {
 
 // ------------------------------------------------------------------ tamper guard
 
+namespace {
+// The flip of text into out, whose storage is reused.
+void ScrambleInto(std::string& out, std::string_view text);
+
+// A flipped key in storage kept from call to call: flags set during play (the tutorial's end at
+// every coin sprint) then cost no allocation.
+const std::string& ScrambledKey(std::string_view key) {
+    thread_local std::string t_key;
+    ScrambleInto(t_key, key);
+    return t_key;
+}
+}  // namespace
+
 std::string SaveData::ScrambleStringFlip(std::string_view text) {
     std::string out;
+    ScrambleInto(out, text);
+    return out;
+}
+
+namespace {
+void ScrambleInto(std::string& out, std::string_view text) {
+    out.clear();
     out.reserve(text.size());
     size_t i = 0;
     for (size_t pos = 0; i < text.size(); ++pos) {
@@ -218,26 +239,36 @@ std::string SaveData::ScrambleStringFlip(std::string_view text) {
         else
             out.insert(out.begin(), c);
     }
-    return out;
 }
 
+// A number's flipped text, composed in kept storage: a run's start and the rainbow road's
+// switch read and set these in play.
+const std::string& ScrambledNumber(int value) {
+    thread_local std::string t_value;
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    ScrambleInto(t_value, std::string_view(digits, static_cast<size_t>(end - digits)));
+    return t_value;
+}
+}  // namespace
+
 int SaveData::GetIntSecure(std::string_view key, int defaultValue) {
-    int n = eng::Prefs::GetInt(ScrambleStringFlip(key), 0);
+    int n = eng::Prefs::GetInt(ScrambledKey(key), 0);
     std::string t = eng::Prefs::GetString(key, "");
-    return ScrambleStringFlip(Decimal(n)) == t ? n : defaultValue;
+    return ScrambledNumber(n) == t ? n : defaultValue;
 }
 
 void SaveData::SetIntSecure(std::string_view key, int value) {
-    eng::Prefs::SetInt(ScrambleStringFlip(key), value);
-    eng::Prefs::SetString(key, ScrambleStringFlip(Decimal(value)));
+    eng::Prefs::SetInt(ScrambledKey(key), value);
+    eng::Prefs::SetString(key, ScrambledNumber(value));
 }
 
 bool SaveData::GetBoolSecure(std::string_view key, bool defaultValue) {
-    return eng::Prefs::GetInt(ScrambleStringFlip(key), defaultValue ? 1 : 0) == 1;
+    return eng::Prefs::GetInt(ScrambledKey(key), defaultValue ? 1 : 0) == 1;
 }
 
 void SaveData::SetBoolSecure(std::string_view key, bool value) {
-    eng::Prefs::SetInt(ScrambleStringFlip(key), value ? 1 : 0);
+    eng::Prefs::SetInt(ScrambledKey(key), value ? 1 : 0);
 }
 
 void SaveData::SaveAll() { eng::Prefs::Save(); }

@@ -11,14 +11,14 @@ namespace Vantrel::GameEngine {
 namespace {
 
 // The caller's change must not leave the run paused, whatever it does.
-void RunCallback(const std::function<void()>& callback, const std::string& who) {
+void RunCallback(const std::function<void()>& callback, const eng::Object& who) {
     if (!callback) return;
     try {
         callback();
     } catch (const std::exception& e) {
-        eng::Log::Error(who + ": transition callback failed: " + e.what());
+        eng::Log::Error(who.ToString() + ": transition callback failed: " + e.what());
     } catch (...) {
-        eng::Log::Error(who + ": transition callback failed");
+        eng::Log::Error(who.ToString() + ": transition callback failed");
     }
 }
 
@@ -36,7 +36,7 @@ void TransitionFade::Transition(float secondsBefore, float secondsAfter, std::fu
     if (!IsActiveAndEnabled()) {
         // no routine can run here; the change itself must still happen
         eng::Log::Warning(ToString() + ": fade object is inactive, changing without a fade");
-        RunCallback(callback, ToString());
+        RunCallback(callback, *this);
         return;
     }
     StartCoroutine(PerformTransition(secondsBefore, secondsAfter, std::move(callback)));
@@ -62,7 +62,7 @@ eng::Routine TransitionFade::PerformTransition(float secondsBefore, float second
         auto next = eng::NextFrame();
         co_await next;
     }
-    RunCallback(callback, ToString());
+    RunCallback(callback, *this);
     TempData::IsPaused = false;
     elapsed = 0;
     while (elapsed < secondsAfter) {

@@ -185,9 +185,14 @@ void DailyTaskManager::SpawnLetter(stCell& cell, eng::Vector3 position) {
     if (!m_CurrentTexture) eng::Log::WarningF("{0}: no letter picture {1}{2}.", ToString(), std::string(kLetterPath), c);
     // a missing picture leaves the letter blank rather than showing the previous letter
     if (letterMat) letterMat->SetMainTexture(m_CurrentTexture);
-    cell.PowerUps.push_back(std::make_shared<PowerUpObject>(letter, PowerUpType::DailyTaskLetter));
+    // the record of the letter before is laid again once its cell has let it go
+    if (!m_LetterRecord || m_LetterRecord.use_count() > 1)
+        m_LetterRecord = std::make_shared<PowerUpObject>(letter, PowerUpType::DailyTaskLetter);
+    m_LetterRecord->mesh = letter;
+    m_LetterRecord->type = PowerUpType::DailyTaskLetter;
+    cell.PowerUps.push_back(m_LetterRecord);
     letter->transform()->SetRotation(eng::Quaternion::Euler(0, 180, 0));
-    eng::Log::InfoF("{0}: Released Daily Letter - \"{1}\".", ToString(), c);
+    eng::Log::InfoF("{0} ({1}): Released Daily Letter - \"{2}\".", Name(), QualifiedName(), c);
 }
 
 const std::shared_ptr<eng::Texture2D>& DailyTaskManager::LetterPicture(char letter) {

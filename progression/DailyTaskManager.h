@@ -27,6 +27,7 @@ namespace Vantrel::GameEngine {
 class stCell;
 class ManagedGameObject;
 class DailyTaskPanel;
+class PowerUpObject;
 
 class DailyTaskManager : public eng::Component {
     ENG_CLASS("Vantrel.GameEngine.DailyTaskManager")
@@ -42,6 +43,7 @@ class DailyTaskManager : public eng::Component {
     // Each letter's picture, decoded the first time the letter is wanted and kept: a letter put
     // out during a run reads nothing from disk. None for a letter that has no picture.
     std::map<char, std::shared_ptr<eng::Texture2D>> m_LetterPictures;
+    std::shared_ptr<PowerUpObject> m_LetterRecord;  // the last letter put out
     std::string m_CurrentWord;
     int m_WordLetterIndex = 0;
     int DaysSinceStarting = 0;

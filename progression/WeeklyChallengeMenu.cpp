@@ -39,10 +39,14 @@ void WeeklyChallengeMenu::SeedGenerator(uint32_t seed) { LadderStream().InitStat
 
 eng::DateTime WeeklyChallengeMenu::WeeklyReset() const {
     const eng::DateTime fallback = Now() - eng::TimeSpan::FromMinutes(1);
-    const std::string key = ToString() + ": Last Weekly Reset";
-    if (!eng::Prefs::HasKey(key)) return fallback;
+    // read every second while the title counts down the week: key and text in kept storage
+    thread_local std::string t_key, t_text;
+    t_key.clear();
+    t_key.append(Name()).append(" (").append(QualifiedName()).append("): Last Weekly Reset");
+    if (!eng::Prefs::HasKey(t_key)) return fallback;
+    eng::Prefs::GetStringInto(t_key, t_text);
     eng::DateTime d;
-    if (!eng::TryParseDateTime(eng::Prefs::GetString(key), d, eng::DateTimeKind::Utc)) {
+    if (!eng::TryParseDateTime(t_text, d, eng::DateTimeKind::Utc)) {
         eng::Log::ErrorF("{0}: Unable to convert last weekly reset date.", ToString());
         return fallback;
     }

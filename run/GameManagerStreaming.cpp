@@ -83,8 +83,11 @@ void GameManager::WarmTrackPools() {
     constexpr size_t kTypes = kObstacleTypeNames.size();
     std::array<size_t, kTypes> most{};  // of each kind, the most any one tile holds
     size_t mostSwappable = 0;           // the most any one tile holds of the kinds a lane may replace
+    size_t mostObstacles = 0;           // the most any one tile holds at all
+    size_t longestSegment = 0;          // in tiles
     for (const auto& [where, list] : ZKSegmentManager::Segments)
-        for (const auto& segment : list)
+        for (const auto& segment : list) {
+            if (segment) longestSegment = std::max(longestSegment, segment->Definitions.size());
             for (const auto& tile : segment ? segment->Definitions : std::vector<std::shared_ptr<Tile>>{}) {
                 if (!tile) continue;
                 std::array<size_t, kTypes> here{};
@@ -96,7 +99,9 @@ void GameManager::WarmTrackPools() {
                 }
                 for (size_t t = 0; t < kTypes; ++t) most[t] = std::max(most[t], here[t]);
                 mostSwappable = std::max(mostSwappable, swappableHere);
+                mostObstacles = std::max(mostObstacles, tile->Obstacles.size());
             }
+        }
     // every swappable obstacle may become a speed lane, a slow lane or a jump pad instead
     for (ObstacleType lane : {ObstacleType::SPEED_LANE, ObstacleType::SLOW_LANE, ObstacleType::JUMP_PAD})
         most[static_cast<size_t>(lane)] += mostSwappable;
@@ -105,6 +110,12 @@ void GameManager::WarmTrackPools() {
     if (Clouds* clouds = Clouds::m_Instance.Get())
         for (const eng::TemplatePtr& cloud : clouds->CloudObjects)
             PoolingManager::Warm(cloud, kCloudSpots * kCarryingCells);
+    // the obstacles' records too: free ones are laid again, so the run never makes one
+    while (m_ObstaclePool.size() < mostObstacles * kCarryingCells) m_ObstaclePool.push_back(std::make_shared<ZKObstacle>());
+    // and the cells': a segment laid beyond the near cells, twice over, since a coin sprint's
+    // end lays the track anew while the old cells are still being let go
+    while (m_CellPool.size() < 2 * (longestSegment + kCarryingCells))
+        m_CellPool.push_back(std::make_shared<stCell>(stCell::Spare{}));
 }
 
 // ------------------------------------------------------------------ laying and streaming

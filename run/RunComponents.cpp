@@ -125,6 +125,9 @@ void AddSmash(eng::GameObject& go, const Json& f) {
         auto* b = go.AddComponent<SmashColliderBinder>();
         for (auto& n : *it)
             if (n.is_string()) b->names.push_back(n.get<std::string>());
+        // room made while the model is built, so a pooled model first shown in play binds
+        // its colliders without allocating
+        s->boxColliders.reserve(b->names.size());
     }
 }
 

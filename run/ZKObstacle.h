@@ -29,8 +29,11 @@ public:
     static constexpr std::string_view kQualifiedName = "Vantrel.GameEngine.ZKObstacle";
     static constexpr float kShowDistance = 200;
 
-    ZKObstacle() = default;
+    // room for a large model's renderers, kept while the record is laid again and again
+    static constexpr size_t kRenderersKept = 16;
+    ZKObstacle() { m_Renderers.reserve(kRenderersKept); }
     ZKObstacle(ManagedGameObject* model, const ZKObstacleDefinition* definition, stCell* cell) {
+        m_Renderers.reserve(kRenderersKept);
         Setup(model, definition, cell);
     }
     ZKObstacle(const ZKObstacle&) = delete;

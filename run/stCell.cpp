@@ -32,11 +32,19 @@ stCell::stCell() : stCell(0, 0, 0, GameEngine::CellType::StartTile, nullptr) {}
 stCell::stCell(float x, float y, float z, GameEngine::CellType cellType, const std::shared_ptr<stCell>& previous)
     : CellPosition(x, y, z), CellType(cellType), m_Previous(previous) {
     id = idIndex++;
+    ReserveLists();
+    LayClouds();
+}
+
+stCell::stCell(Spare) : CellType(GameEngine::CellType::StartTile), m_Released(true) { ReserveLists(); }
+
+void stCell::ReserveLists() {
     // room for a busy tile, kept when the cell is reused
     m_ObstacleList.reserve(16);
     m_Coins.reserve(64);
     m_Clouds.reserve(6);
-    LayClouds();
+    PowerUps.reserve(16);
+    m_CoinCircles.reserve(4);
 }
 
 void stCell::Reuse(float x, float y, float z, GameEngine::CellType cellType, const std::shared_ptr<stCell>& previous) {

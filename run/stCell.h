@@ -99,6 +99,10 @@ public:
     // (fresh serial number, clouds, empty lists), keeping the lists' room: the run controller
     // keeps released cells to reuse, so streaming makes no new cells once it is warm.
     void Reuse(float x, float y, float z, GameEngine::CellType cellType, const std::shared_ptr<stCell>& previous);
+    // A released cell with its lists' room made and nothing on it, waiting to be laid by Reuse:
+    // it takes no serial number and draws no clouds, so the track laid later is the same.
+    struct Spare {};
+    explicit stCell(Spare);
     // Given back and not laid again since.
     bool IsReleased() const { return m_Released; }
     ~stCell();
@@ -189,6 +193,7 @@ public:
 private:
     static void Recycle(ManagedGameObject* pooled);
     void LayClouds();
+    void ReserveLists();
     void KillLetterIfCarried(PowerUpObject& pickup);
 
     std::weak_ptr<stCell> m_Previous;

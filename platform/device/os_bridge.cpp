@@ -13,7 +13,7 @@ std::function<void(const std::string&)>& Opener() {
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 }  // namespace
 
-void OsBridge::Vibrate(float seconds) { Log::Info(Format("Device: vibrate {0:0.00} s", seconds)); }
+void OsBridge::Vibrate(float seconds) { Log::InfoF("Device: vibrate {0:0.00} s", seconds); }
 
 bool OsBridge::OpenURL(std::string_view url) {
     // links come from settings and remote texts: only the kinds the game uses leave the program

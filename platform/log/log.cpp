@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -23,8 +22,40 @@ struct State {
     std::mutex sinkMutex;
     std::FILE* file = nullptr;
     bool echo = true;
-    std::deque<LogLine> recent;
+    // A ring of the latest lines. Its slots keep their text's storage from line to line and
+    // are made with room for a usual line, so writing a line allocates nothing.
+    std::vector<LogLine> recent;
+    size_t first = 0;  // the oldest kept line
+    size_t count = 0;
     size_t capacity = 10000;
+    std::string line;  // the line going to stderr and the file
+
+    void MakeRing() {
+        if (recent.size() == capacity) return;
+        std::vector<LogLine> kept;
+        kept.reserve(count);
+        for (size_t i = 0; i < count; ++i) kept.push_back(std::move(recent[(first + i) % recent.size()]));
+        recent.clear();
+        recent.resize(capacity);
+        for (LogLine& l : recent) l.text.reserve(kSlotText);
+        const size_t drop = kept.size() > capacity ? kept.size() - capacity : 0;
+        first = 0;
+        count = kept.size() - drop;
+        for (size_t i = 0; i < count; ++i) recent[i].text = std::move(kept[drop + i].text), recent[i].level = kept[drop + i].level;
+    }
+    void Keep(LogLevel level, std::string_view text) {
+        if (capacity == 0) return;
+        MakeRing();
+        LogLine& slot = recent[(first + count) % capacity];
+        if (count < capacity) {
+            ++count;
+        } else {
+            first = (first + 1) % capacity;
+        }
+        slot.level = level;
+        slot.text.assign(text);
+    }
+    static constexpr size_t kSlotText = 160;
 
     std::mutex listenerMutex;
     std::condition_variable callFinished;
@@ -42,13 +73,20 @@ State& TheState() {
 // the listeners so a listener that logs cannot recurse without end.
 thread_local int t_dispatchDepth = 0;
 
-void Dispatch(State& s, LogLevel level, const std::string& text) {
-    std::vector<std::shared_ptr<ListenerEntry>> snapshot;
+// The listeners being called and the text they are handed, kept per thread so that a line
+// reaches them without a fresh copy each time. Only lines logged outside a listener use them.
+thread_local std::vector<std::shared_ptr<ListenerEntry>> t_snapshot;
+thread_local std::string t_dispatchText;
+
+void Dispatch(State& s, LogLevel level, std::string_view line) {
+    std::vector<std::shared_ptr<ListenerEntry>>& snapshot = t_snapshot;
     {
         std::lock_guard lock(s.listenerMutex);
         if (s.listeners.empty()) return;
-        snapshot = s.listeners;
+        snapshot.assign(s.listeners.begin(), s.listeners.end());
     }
+    std::string& text = t_dispatchText;
+    text.assign(line);
     ++t_dispatchDepth;
     for (const auto& entry : snapshot) {
         {
@@ -68,6 +106,7 @@ void Dispatch(State& s, LogLevel level, const std::string& text) {
         s.callFinished.notify_all();
     }
     --t_dispatchDepth;
+    snapshot.clear();  // a removed listener goes now, not at the next line
 }
 
 }  // namespace
@@ -87,25 +126,38 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     State& s = TheState();
-    std::string line;
-    line.reserve(text.size() + 5);
-    line += Prefix(level);
-    line += text;
-    line += '\n';
-    std::string owned(text);
     {
         std::lock_guard lock(s.sinkMutex);
+        std::string& line = s.line;
+        line.clear();
+        line += Prefix(level);
+        line += text;
+        line += '\n';
         if (s.echo) std::fwrite(line.data(), 1, line.size(), stderr);
         if (s.file) {
             std::fwrite(line.data(), 1, line.size(), s.file);
             std::fflush(s.file);  // the tail of the file matters most after a crash
         }
-        if (s.capacity > 0) {
-            s.recent.push_back({level, owned});
-            while (s.recent.size() > s.capacity) s.recent.pop_front();
-        }
+        s.Keep(level, text);
     }
-    if (t_dispatchDepth == 0) Dispatch(s, level, owned);
+    if (t_dispatchDepth == 0) Dispatch(s, level, text);
+}
+
+void Log::WriteList(LogLevel level, std::string_view fmt, const FormatArg* args, int count) {
+    // A line formatted while another is (a listener's own formatted line) takes its own text.
+    thread_local std::string t_text;
+    thread_local bool t_busy = false;
+    if (t_busy) {
+        Write(level, detail::FormatList(fmt, args, count));
+        return;
+    }
+    struct Busy {
+        Busy() { t_busy = true; }
+        ~Busy() { t_busy = false; }
+    } busy;
+    t_text.clear();
+    detail::FormatListTo(t_text, fmt, args, count);
+    Write(level, t_text);
 }
 
 bool Log::SetFile(const std::filesystem::path& path) {
@@ -158,20 +210,25 @@ void Log::RemoveListener(int id) {
 std::vector<LogLine> Log::Recent() {
     State& s = TheState();
     std::lock_guard lock(s.sinkMutex);
-    return {s.recent.begin(), s.recent.end()};
+    std::vector<LogLine> out;
+    out.reserve(s.count);
+    for (size_t i = 0; i < s.count; ++i) out.push_back(s.recent[(s.first + i) % s.recent.size()]);
+    return out;
 }
 
 void Log::ClearRecent() {
     State& s = TheState();
     std::lock_guard lock(s.sinkMutex);
-    s.recent.clear();
+    s.first = 0;
+    s.count = 0;
 }
 
 void Log::SetRecentCapacity(size_t lines) {
     State& s = TheState();
     std::lock_guard lock(s.sinkMutex);
     s.capacity = lines;
-    while (s.recent.size() > s.capacity) s.recent.pop_front();
+    if (lines == 0) s.first = s.count = 0;
+    else s.MakeRing();
 }
 
 std::string StripQuery(std::string_view url) {

@@ -29,12 +29,19 @@ public:
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
 
+    // Formatted lines are composed in storage kept from line to line.
     template <class... Args>
-    static void InfoF(std::string_view fmt, const Args&... args) { Info(Format(fmt, args...)); }
+    static void InfoF(std::string_view fmt, const Args&... args) { WriteF(LogLevel::Info, fmt, args...); }
     template <class... Args>
-    static void WarningF(std::string_view fmt, const Args&... args) { Warning(Format(fmt, args...)); }
+    static void WarningF(std::string_view fmt, const Args&... args) { WriteF(LogLevel::Warning, fmt, args...); }
     template <class... Args>
-    static void ErrorF(std::string_view fmt, const Args&... args) { Error(Format(fmt, args...)); }
+    static void ErrorF(std::string_view fmt, const Args&... args) { WriteF(LogLevel::Error, fmt, args...); }
+    template <class... Args>
+    static void WriteF(LogLevel level, std::string_view fmt, const Args&... args) {
+        const FormatArg list[] = {FormatArg(args)..., FormatArg("")};
+        WriteList(level, fmt, list, static_cast<int>(sizeof...(Args)));
+    }
+    static void WriteList(LogLevel level, std::string_view fmt, const FormatArg* args, int count);
 
     // Appends to path from now on (creating its folder); an empty path stops writing a file.
     // Returns false when the file cannot be opened.

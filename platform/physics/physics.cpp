@@ -356,6 +356,9 @@ void PhysicsWorld::Build() {
     rebuild = false;
     refits = 0;
     items.clear();
+    // room for every collider there is, not only those switched on now: colliders are made
+    // when pools fill, so a rebuild in play with more of them on takes no allocation
+    items.reserve(all.size());
     for (BoxCollider* c : all) {
         c->leaf_ = -1;
         if (!c->wanted_ || !c->gameObject()) continue;
@@ -370,7 +373,7 @@ void PhysicsWorld::Build() {
     nodes.clear();
     root = -1;
     if (items.empty()) return;
-    nodes.reserve(items.size() * 2);
+    nodes.reserve(all.size() * 2);
     int maxDepth = 0;
     root = BuildRange(0, members, -1, 1, maxDepth);
     stack.resize(static_cast<size_t>(maxDepth) + 2);

@@ -377,6 +377,14 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
                                                                         : std::string(defaultValue);
 }
 
+void Prefs::GetStringInto(std::string_view key, std::string& out, std::string_view defaultValue) {
+    Store& st = TheStore();
+    std::lock_guard lock(st.mutex);
+    auto it = st.values.find(key);
+    out.assign(it != st.values.end() && it->second.kind == PrefKind::String ? std::string_view(it->second.text)
+                                                                            : defaultValue);
+}
+
 void Prefs::SetString(std::string_view key, std::string_view value) {
     Put(key, Value{PrefKind::String, 0, std::string(value)});
 }

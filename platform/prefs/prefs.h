@@ -41,6 +41,8 @@ public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    // The same text copied into out, whose storage is reused: for a value read again and again.
+    static void GetStringInto(std::string_view key, std::string& out, std::string_view defaultValue = "");
     static void SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);

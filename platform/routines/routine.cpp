@@ -1,7 +1,10 @@
 #include "platform/routines/routine.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
+#include <mutex>
+#include <new>
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -23,6 +26,64 @@ void Routine::promise_type::unhandled_exception() {
         Log::Error(where + ": unknown exception in routine");
     }
 }
+
+// ------------------------------------------------------------------ memory
+
+namespace detail {
+namespace {
+constexpr std::size_t kBlockStep = 64;
+constexpr std::size_t kLargestPooled = 8192;  // larger frames come and go with the heap
+constexpr std::size_t kClasses = kLargestPooled / kBlockStep;
+// Each block starts with its size class, so it goes back to the list it came from whatever
+// size its release is told.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct FreeLists {
+    std::mutex mutex;
+    FreeBlock* lists[kClasses] = {};
+};
+
+FreeLists& Lists() {
+    static FreeLists* lists = new FreeLists;  // never destroyed: frames may end during shutdown
+    return *lists;
+}
+}  // namespace
+
+void* RoutineMemoryAllocate(std::size_t bytes) {
+    const std::size_t c = bytes == 0 ? 0 : (bytes + kBlockStep - 1) / kBlockStep - 1;
+    void* block = nullptr;
+    if (c < kClasses) {
+        FreeLists& l = Lists();
+        std::lock_guard lock(l.mutex);
+        if (FreeBlock* b = l.lists[c]) {
+            l.lists[c] = b->next;
+            block = b;
+        }
+    }
+    if (!block) block = ::operator new(kHeader + (c < kClasses ? (c + 1) * kBlockStep : bytes));
+    *static_cast<std::size_t*>(block) = c;
+    return static_cast<char*>(block) + kHeader;
+}
+
+void RoutineMemoryFree(void* p, std::size_t) noexcept {
+    if (!p) return;
+    void* block = static_cast<char*>(p) - kHeader;
+    const std::size_t c = *static_cast<std::size_t*>(block);
+    if (c >= kClasses) {
+        ::operator delete(block);
+        return;
+    }
+    FreeLists& l = Lists();
+    auto* b = static_cast<FreeBlock*>(block);
+    std::lock_guard lock(l.mutex);
+    b->next = l.lists[c];
+    l.lists[c] = b;
+}
+}  // namespace detail
 
 // ------------------------------------------------------------------ awaiters
 
@@ -105,7 +166,7 @@ bool Coroutine::await_suspend(Routine::Handle awaiting) {
 Coroutine RoutineScheduler::Start(Component* host, Routine r) {
     Routine::Handle h = r.Release();
     if (!h) return {};
-    auto s = std::make_shared<RoutineState>();
+    auto s = std::allocate_shared<RoutineState>(detail::RoutineAllocator<RoutineState>{});
     s->handle = h;
     s->host = host;
     if (host) s->hostLife = host->Life();
@@ -116,7 +177,7 @@ Coroutine RoutineScheduler::Start(Component* host, Routine r) {
 }
 
 std::shared_ptr<RoutineState> RoutineScheduler::StartChild(RoutineState* parent, Routine::Handle h) {
-    auto s = std::make_shared<RoutineState>();
+    auto s = std::allocate_shared<RoutineState>(detail::RoutineAllocator<RoutineState>{});
     s->handle = h;
     s->host = parent->host;
     s->hostLife = parent->hostLife;

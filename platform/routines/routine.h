@@ -14,6 +14,7 @@
 // (a named awaiter or a plain call) and pass arguments by value: the compiler we build with has
 // known faults with temporaries that live across a suspension.
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,6 +23,25 @@ namespace eng {
 
 class Component;
 struct RoutineState;
+
+// Routine frames and their book-keeping come from lists of freed blocks kept by size, so a
+// routine started in play reuses the memory of one that ended instead of taking new.
+namespace detail {
+void* RoutineMemoryAllocate(std::size_t bytes);
+void RoutineMemoryFree(void* p, std::size_t bytes) noexcept;
+
+template <class T>
+struct RoutineAllocator {
+    using value_type = T;
+    RoutineAllocator() = default;
+    template <class U>
+    RoutineAllocator(const RoutineAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(RoutineMemoryAllocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { RoutineMemoryFree(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const RoutineAllocator<U>&) const noexcept { return true; }
+};
+}  // namespace detail
 
 // Something a routine can wait for: a scene load, a web request, a dependency check.
 class AsyncOperation {
@@ -50,6 +70,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        static void* operator new(std::size_t bytes) { return detail::RoutineMemoryAllocate(bytes); }
+        static void operator delete(void* p, std::size_t bytes) noexcept { detail::RoutineMemoryFree(p, bytes); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

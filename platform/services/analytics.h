@@ -1,8 +1,12 @@
 #pragma once
 // Local stand-in for the analytics service. Each event is appended as one JSON line to
-// "analytics.jsonl" in the data folder ({"event": name, "params": {name: text, ...}}) and kept
-// in memory so tests can read what was sent. Thread-safe.
+// "analytics.jsonl" in the data folder ({"event": name, "params": {name: text, ...}}) and the
+// most recent ones are kept in memory so tests can read what was sent. Thread-safe. Sending an
+// event makes no heap allocation once the service has started (its line and its kept copy go
+// into storage reused from event to event), so play can report without touching the heap.
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,9 +26,13 @@ public:
     static constexpr const char* kParamItemName = "item_name";
     static constexpr const char* kParamValue = "value";
 
-    static void LogEvent(std::string name, std::vector<std::pair<std::string, std::string>> params = {});
+    // How many of the latest events Events() keeps.
+    static constexpr size_t kKeptEvents = 512;
 
-    static std::vector<AnalyticsEvent> Events();
+    using Param = std::pair<std::string_view, std::string_view>;
+    static void LogEvent(std::string_view name, std::initializer_list<Param> params = {});
+
+    static std::vector<AnalyticsEvent> Events();  // the latest kKeptEvents, oldest first
     static void ClearEvents();  // the memory only; the file keeps its lines
 };
 

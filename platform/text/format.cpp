@@ -269,8 +269,18 @@ void AppendStandard(std::string& out, Number n, Standard s, int bits, uint64_t r
 constexpr std::string_view kPerMille = "\xE2\x80\xB0";
 
 // Splits at ';' outside quotes and escapes; at most three sections are meaningful.
-std::vector<std::string_view> SplitSections(std::string_view format) {
-    std::vector<std::string_view> sections;
+struct Sections {
+    std::string_view part[3];
+    size_t count = 0;
+    void push_back(std::string_view s) {
+        if (count < 3) part[count++] = s;
+    }
+    size_t size() const { return count; }
+    std::string_view operator[](size_t i) const { return part[i]; }
+};
+
+Sections SplitSections(std::string_view format) {
+    Sections sections;
     size_t start = 0;
     for (size_t i = 0; i < format.size(); ++i) {
         const char c = format[i];
@@ -379,7 +389,7 @@ Picture Analyse(std::string_view s) {
 }
 
 void AppendCustom(std::string& out, Number n, std::string_view format) {
-    const std::vector<std::string_view> sections = SplitSections(format);
+    const Sections sections = SplitSections(format);
     auto pick = [&](int wanted) -> int {
         return wanted < static_cast<int>(sections.size()) && !sections[static_cast<size_t>(wanted)].empty() ? wanted
                                                                                                               : 0;
@@ -549,7 +559,20 @@ namespace detail {
 std::string FormatList(std::string_view fmt, const FormatArg* args, int count) {
     std::string out;
     out.reserve(fmt.size() + 16);
-    std::string item;
+    FormatListTo(out, fmt, args, count);
+    return out;
+}
+
+void FormatListTo(std::string& out, std::string_view fmt, const FormatArg* args, int count) {
+    // one item's text; kept per thread so formatting into reused storage allocates nothing
+    thread_local std::string t_item;
+    thread_local int t_depth = 0;  // an argument's ToString may itself format
+    std::string local;
+    std::string& item = t_depth == 0 ? t_item : local;
+    struct Depth {
+        Depth() { ++t_depth; }
+        ~Depth() { --t_depth; }
+    } depth;
     for (size_t i = 0; i < fmt.size();) {
         const char c = fmt[i];
         if (c == '}') {
@@ -609,7 +632,6 @@ std::string FormatList(std::string_view fmt, const FormatArg* args, int count) {
         out += item;
         if (length < pad && width < 0) out.append(pad - length, ' ');
     }
-    return out;
 }
 
 }  // namespace detail

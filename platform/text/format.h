@@ -88,6 +88,8 @@ private:
 
 namespace detail {
 std::string FormatList(std::string_view fmt, const FormatArg* args, int count);
+// Appends the text to out, reusing out's storage.
+void FormatListTo(std::string& out, std::string_view fmt, const FormatArg* args, int count);
 }
 
 template <class... Args>

@@ -214,7 +214,7 @@ void PlayerController::CreateCharacterModel(bool keepBuilt) {
     if (scale == eng::Vector3{}) scale = eng::Vector3::One();
     // the run goes on with the same character: its model, attachments on, stands in again
     if (eng::GameObject* old = _playerObject.Get(); keepBuilt && old && !old->IsDestroyingInHierarchy() &&
-                                                    old->TemplateId() == (model ? model->id : std::string())) {
+                                                    (model ? old->TemplateId() == model->id : old->TemplateId().empty())) {
         old->transform().SetPosition(at);
         old->transform().SetRotation(eng::Quaternion::Euler(euler));
         old->transform().SetLocalScale(scale * RemoteConfiguration::characterScaleMultiplier());

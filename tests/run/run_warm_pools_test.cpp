@@ -1,7 +1,8 @@
 // What a run hands out and takes back is made while the scene starts or in the run's first
 // stretch, never later: after a warm-up, play through a rainbow road and back, coin sprints
 // with their rings, and daily-word letters put out and taken grows no pool, makes no new ring
-// holder, runner model or camera target, and a letter shows the picture decoded before.
+// holder, runner model or camera target, and a letter shows the picture decoded before; nor
+// does it make any heap allocation.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -23,6 +24,7 @@
 #include "run/player/PlayerController.h"
 #include "run/player/PlayerPowerups.h"
 #include "scenes/main_scene.h"
+#include "support/alloc_counter.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -140,6 +142,23 @@ TEST_F(WarmPools, RainbowRoadsCoinSprintsAndLettersGrowNoPoolOnceWarm) {
     EXPECT_EQ(runner->_playerObject.Get(), model);
     EXPECT_EQ(runner->gameCamera->cameraTarget.Get(), target);
     EXPECT_EQ(runner->currentPlayerState, PlayerState::Running);
+}
+
+TEST_F(WarmPools, RainbowRoadsCoinSprintsAndLettersAllocateNothingOnceWarm) {
+    Play(10000);
+    ASSERT_EQ(TempData::GameState, GameState::Playing) << "the runner lives through the warm-up";
+    Seen seen;
+    size_t allocations = 0;
+    {
+        testsupport::AllocationScope scope;
+        seen = Play(10000);
+        allocations = scope.Count();
+    }
+    EXPECT_EQ(TempData::GameState, GameState::Playing);
+    EXPECT_GE(seen.rainbowRoads, 1);
+    EXPECT_GE(seen.coinSprints, 1);
+    EXPECT_GE(seen.letters, 3);
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace
