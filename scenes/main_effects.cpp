@@ -38,6 +38,21 @@ constexpr EffectLook kEffects[] = {
 
 }  // namespace
 
+eng::ParticleSystem* AddParticleLook(eng::GameObject* go, const eng::Color& color, int burst, float rate,
+                                     float lifetime, float speed, float size, int maxParticles) {
+    auto* ps = go->AddComponent<eng::ParticleSystem>();
+    ps->color = color;
+    ps->burst = burst;
+    ps->rate = rate;
+    ps->lifetime = lifetime;
+    ps->duration = lifetime;
+    ps->speed = speed;
+    ps->size = size;
+    ps->maxParticles = maxParticles;
+    ps->ReserveParticles();
+    return ps;
+}
+
 void BuildSoundsAndEffects(eng::Transform* camera) {
     // built inactive: the manager reads its list when it wakes
     eng::GameObject* audio = eng::CreateGameObject("AudioManager");
@@ -51,16 +66,7 @@ void BuildSoundsAndEffects(eng::Transform* camera) {
     for (const EffectLook& look : kEffects) {
         eng::GameObject* go = eng::CreateGameObject(look.id, &holder->transform());
         go->transform().SetLocalPosition(look.at);
-        auto* ps = go->AddComponent<eng::ParticleSystem>();
-        ps->color = look.color;
-        ps->burst = look.burst;
-        ps->rate = look.rate;
-        ps->lifetime = look.lifetime;
-        ps->duration = look.lifetime;
-        ps->speed = look.speed;
-        ps->size = look.size;
-        ps->maxParticles = 200;
-        ps->ReserveParticles();
+        auto* ps = AddParticleLook(go, look.color, look.burst, look.rate, look.lifetime, look.speed, look.size, 200);
         go->SetActive(false);  // a play switches it on, its end off again
         auto emitter = std::make_unique<ParticleEmitter>();
         emitter->id = look.id;

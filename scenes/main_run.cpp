@@ -62,16 +62,8 @@ void BuildRunnerSplashAndTrail(PlayerController& player) {
     const Look splashes[] = {{"SplashSpray", {0.45f, 0.70f, 0.95f, 1}, 40, 0.7f, 3.0f, 0.07f},
                              {"SplashFoam", {0.95f, 0.97f, 1.0f, 1}, 25, 0.5f, 1.5f, 0.10f}};
     for (const Look& look : splashes) {
-        auto* ps = eng::CreateGameObject(look.name, &player.transform())->AddComponent<eng::ParticleSystem>();
-        ps->color = look.color;
-        ps->burst = look.burst;
-        ps->rate = 0;
-        ps->lifetime = look.lifetime;
-        ps->duration = look.lifetime;
-        ps->speed = look.speed;
-        ps->size = look.size;
-        ps->maxParticles = 100;
-        ps->ReserveParticles();
+        eng::GameObject* go = eng::CreateGameObject(look.name, &player.transform());
+        auto* ps = AddParticleLook(go, look.color, look.burst, 0, look.lifetime, look.speed, look.size, 100);
         player.SplashParticles.emplace_back(ps);
     }
     auto* trail = eng::CreateGameObject("Trail", &player.transform())->AddComponent<eng::TrailRenderer>();

@@ -6,6 +6,8 @@ namespace eng {
 class Scene;
 class GameObject;
 class Transform;
+class ParticleSystem;
+struct Color;
 }  // namespace eng
 
 namespace scenes {
@@ -20,5 +22,9 @@ void BuildMainInterface(eng::Scene& scene);
 // The audio manager with the packaged sounds list, and the screens' named particle effects
 // under the camera.
 void BuildSoundsAndEffects(eng::Transform* camera);
+// A placeholder particle effect on go: a burst of `burst` and `rate` a second, each particle
+// living as long as the effect plays, with room for `maxParticles` made up front.
+eng::ParticleSystem* AddParticleLook(eng::GameObject* go, const eng::Color& color, int burst, float rate,
+                                     float lifetime, float speed, float size, int maxParticles);
 
 }  // namespace scenes

@@ -417,15 +417,21 @@ void Engine::ListComponent(Component* c) {
     c->listed_ = true;
 }
 
-void Engine::ListSubtree(GameObject* go) {
+template <typename F>
+void Engine::ForEachComponentBelow(GameObject* go, F&& f) {
+    // an explicit stack kept between calls, so a deep subtree neither recurses nor allocates
     listWalk_.clear();
     listWalk_.push_back(&go->transform());
     while (!listWalk_.empty()) {
         Transform* t = listWalk_.back();
         listWalk_.pop_back();
-        for (auto& c : t->gameObject()->components_) ListComponent(c.get());
+        for (auto& c : t->gameObject()->components_) f(c.get());
         for (Transform* ch : t->Children()) listWalk_.push_back(ch);
     }
+}
+
+void Engine::ListSubtree(GameObject* go) {
+    ForEachComponentBelow(go, [this](Component* c) { ListComponent(c); });
 }
 
 void Engine::Unlist(Component* c) {
@@ -435,14 +441,7 @@ void Engine::Unlist(Component* c) {
 }
 
 void Engine::UnlistSubtree(GameObject* go) {
-    listWalk_.clear();
-    listWalk_.push_back(&go->transform());
-    while (!listWalk_.empty()) {
-        Transform* t = listWalk_.back();
-        listWalk_.pop_back();
-        for (auto& c : t->gameObject()->components_) Unlist(c.get());
-        for (Transform* ch : t->Children()) listWalk_.push_back(ch);
-    }
+    ForEachComponentBelow(go, [this](Component* c) { Unlist(c); });
 }
 
 void Engine::CompactPasses() {

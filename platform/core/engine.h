@@ -162,6 +162,9 @@ private:
     void DropPasses();
     // Inserts c into its passes before the first listed component that follows it in scene order.
     void ListComponent(Component* c);
+    // every component of the object and its descendants, through the kept walk stack
+    template <typename F>
+    void ForEachComponentBelow(GameObject* go, F&& f);
     void ListSubtree(GameObject* go);
     // Takes the entries of go's subtree (or of one component) out of the lists.
     void UnlistSubtree(GameObject* go);
